@@ -1,0 +1,1 @@
+#include "model/calculation_run.h"

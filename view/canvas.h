@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Colours are 0x00BBGGRR, red in the low byte.
+using Colour = std::uint32_t;
+
+inline constexpr Colour kBlack = 0x000000;
+inline constexpr Colour kWhite = 0xFFFFFF;
+inline constexpr Colour kRed = 0x1E1EFF;
+inline constexpr Colour kGreen = 0x00FF00;
+inline constexpr Colour kYellow = 0x00FFFF;
+inline constexpr Colour kGray = 0xC0C0C0;
+
+struct Pen {
+  Colour colour;
+  int width;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Brush {
+  Colour colour;
+  friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+// What a fresh canvas draws with until something else is selected.
+inline constexpr Pen kDefaultPen{kBlack, 1};
+inline constexpr Brush kDefaultBrush{kWhite};
+
+// Pixel conventions of every canvas:
+// - Coordinates are pixels of the client area, (0, 0) at the top-left, x to
+//   the right, y downward. Any 32-bit coordinate is allowed; what falls
+//   outside the surface is clipped away.
+// - The current position starts at (0, 0). MoveTo sets it without drawing;
+//   LineTo draws from it to the target and leaves it at the target.
+// - A pen of width 1 draws the line's pixels from the start up to, but not
+//   including, the target. A wider pen is round: a disc of that diameter is
+//   stamped along the line, both ends included.
+// - Ellipse and Rectangle take a box whose right and bottom edges are
+//   exclusive: with a pen of width 1 the figure covers columns left..right-1
+//   and rows top..bottom-1. The outline uses the pen, centred on that border,
+//   the inside the brush. A box given right-to-left or bottom-to-top is drawn
+//   as its normalised box. Neither moves the current position.
+// - Text is a row of opaque 7-pixel-wide character cells, black on white,
+//   with its top-left corner at the given point; every character of the view
+//   draws exactly one cell.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Each returns what it replaced, so a drawing can put it back.
+  virtual Pen SelectPen(Pen pen) = 0;
+  virtual Brush SelectBrush(Brush brush) = 0;
+
+  virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
+  virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
+  virtual void Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
+                       std::int32_t bottom) = 0;
+  virtual void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom) = 0;
+  virtual void Text(std::int32_t x, std::int32_t y, std::string_view cells) = 0;
+  virtual void EraseToBlack() = 0;
+};
+
+// A pen in force for one drawing: selected on construction, the previous
+// one selected again on destruction.
+class SelectedPen {
+ public:
+  SelectedPen(Canvas& canvas, Pen pen) : canvas_(canvas), previous_(canvas.SelectPen(pen)) {}
+  ~SelectedPen() { canvas_.SelectPen(previous_); }
+  SelectedPen(const SelectedPen&) = delete;
+  SelectedPen& operator=(const SelectedPen&) = delete;
+
+ private:
+  Canvas& canvas_;
+  Pen previous_;
+};
+
+class SelectedBrush {
+ public:
+  SelectedBrush(Canvas& canvas, Brush brush)
+      : canvas_(canvas), previous_(canvas.SelectBrush(brush)) {}
+  ~SelectedBrush() { canvas_.SelectBrush(previous_); }
+  SelectedBrush(const SelectedBrush&) = delete;
+  SelectedBrush& operator=(const SelectedBrush&) = delete;
+
+ private:
+  Canvas& canvas_;
+  Brush previous_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// Every number the program shows or reads passes through these two.
+
+// Storage a FormatNumber text needs for `digits` significant digits: a minus
+// sign, the digits, the point, "e+123" and the terminator.
+constexpr int FormatBufferSize(int digits) { return digits + 8; }
+
+// Writes `value` with `digits` (>= 1) significant digits into `buffer`, which
+// holds at least FormatBufferSize(digits) bytes, and returns `buffer`.
+// Fixed layout for 0.1 <= |value| < 10^digits and zero ("3.", "0.3", "100"),
+// otherwise the exponent layout ("1.e-003", "1.23e+004"). Never allocates,
+// never looks at the locale.
+char* FormatNumber(double value, int digits, char* buffer);
+
+// Reads the number at the start of a zero-terminated text, after leading
+// blanks; anything after the number is ignored. Gives the nearest double, an
+// infinity or zero of its sign when out of range, and +0 when there is no
+// number at all.
+double ParseNumber(const char* text);

@@ -1,0 +1,1 @@
+#include "view/number_text.h"

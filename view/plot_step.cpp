@@ -1,0 +1,1 @@
+#include "view/plot_step.h"

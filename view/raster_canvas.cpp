@@ -1,0 +1,1 @@
+#include "view/raster_canvas.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "view/canvas.h"
+
+// The client area of a 640 x 480 window with a menu bar.
+inline constexpr int kClientWidth = 632;
+inline constexpr int kClientHeight = 434;
+
+// A canvas that draws into a pixel buffer it owns. Pixels are stored as
+// 0xFFRRGGBB words, row after row, so a toolkit can show the buffer as it is
+// (Qt's QImage::Format_RGB32 wraps it without a copy).
+class RasterCanvas final : public Canvas {
+ public:
+  explicit RasterCanvas(int width = kClientWidth, int height = kClientHeight);
+
+  Pen SelectPen(Pen pen) override;
+  Brush SelectBrush(Brush brush) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom) override;
+  void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                 std::int32_t bottom) override;
+  void Text(std::int32_t x, std::int32_t y, std::string_view cells) override;
+  void EraseToBlack() override;
+
+  // Copies a picture of 0xFFRRGGBB words to (x, y), clipped to the surface.
+  void Blit(int x, int y, int width, int height, const std::uint32_t* source, int sourceStride);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+  std::uint32_t* pixels() { return pixels_.data(); }
+  // The pixel at (x, y) as a colour value 0x00BBGGRR.
+  Colour ColourAt(int x, int y) const;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+  Pen pen_ = kDefaultPen;
+  Brush brush_ = kDefaultBrush;
+  std::int32_t penX_ = 0;
+  std::int32_t penY_ = 0;
+};
