@@ -1,0 +1,212 @@
+#include "model/calculation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+constexpr StartingValues kDefaults{3, 10, 3, 0.001, 0.3};
+
+// Writes down what the run asks to be drawn: whether the scene came first,
+// and the state at every plotted point.
+struct RunLog {
+  int scenes = 0;
+  std::vector<OrbitState> points;
+  int stopAfter = -1;
+};
+
+RunDrawing LogTo(RunLog& log) {
+  return RunDrawing{
+      &log,
+      [](void* context, const OrbitState&) { ++static_cast<RunLog*>(context)->scenes; },
+      [](void* context, OrbitState& s) {
+        auto& log = *static_cast<RunLog*>(context);
+        EXPECT_EQ(log.scenes, 1);
+        log.points.push_back(s);
+        return log.stopAfter < 0 || static_cast<int>(log.points.size()) < log.stopAfter;
+      },
+  };
+}
+
+OrbitState StartedWith(const StartingValues& values) {
+  OrbitState s{};
+  SetStartingValues(s, values);
+  return s;
+}
+
+TEST(SetStartingValues, SetsTheRecordAndKeepsTheLastAcceleration) {
+  OrbitState s{};
+  s.y = 5;
+  s.vx = 6;
+  s.t = 7;
+  s.nextMarker = 8;
+  s.ax = -1.5;
+  s.ay = 2.5;
+  s.r = 9;
+  SetStartingValues(s, kDefaults);
+  EXPECT_EQ(s.x, 3);
+  EXPECT_EQ(s.vy, 10 * 0.21052631578947367);
+  EXPECT_EQ(s.duration, 3);
+  EXPECT_EQ(s.dt, 0.001);
+  EXPECT_EQ(s.markerInterval, 0.3);
+  EXPECT_EQ(s.stepsPerPlot, 20);
+  EXPECT_EQ(s.y, 0);
+  EXPECT_EQ(s.vx, 0);
+  EXPECT_EQ(s.t, 0);
+  EXPECT_EQ(s.nextMarker, 0);
+  EXPECT_EQ(s.ax, -1.5);
+  EXPECT_EQ(s.ay, 2.5);
+  EXPECT_EQ(s.r, 9);
+}
+
+TEST(StepsPerPlotFor, TruncatesTheQuotientOfThePlotSpacing) {
+  const struct {
+    double dt;
+    std::int32_t steps;
+  } rows[] = {
+      {0.001, 20},  {0.0001, 200}, {0.003, 6}, {0.007, 2},
+      {0.015, 1},   // 1.33 truncated
+      {0.02, 1},    {0.05, 1},     {1.0, 1},
+      {0.0, 0},     // 0.02 / 0 is infinite, which truncates to 0
+      {-0.01, -2},  {-0.5, 0},     {kNaN, 1},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(StepsPerPlotFor(row.dt), row.steps) << row.dt;
+  }
+}
+
+TEST(StepCanCompleteRun, AcceptsOnlyPositiveStepsWithAFittingBatch) {
+  const struct {
+    double dt;
+    bool ok;
+  } rows[] = {
+      {0.001, true}, {0.02, true},  {100, true}, {1e-11, true},  // 2e9 steps per point
+      {0, false},    {-0.001, false}, {-1, false}, {kNaN, false},
+      {kInf, false}, {-kInf, false},  {9e-12, false},  // batch past 2^31
+      {1e-300, false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(StepCanCompleteRun(row.dt), row.ok) << row.dt;
+  }
+}
+
+TEST(StepCount, IsDurationOverStepAsEntered) {
+  const struct {
+    double duration, dt, count;
+  } rows[] = {{3, 0.001, 3000}, {100, 0.001, 100000}, {1000, 0.001, 1e6}, {3, 0.02, 150}};
+  for (const auto& row : rows) {
+    OrbitState s = StartedWith({3, 10, row.duration, row.dt, 0.3});
+    EXPECT_EQ(StepCount(s), row.count);
+  }
+}
+
+TEST(RunCalculation, DefaultRunPlotsOneHundredFiftyBatches) {
+  OrbitState s = StartedWith(kDefaults);
+  RunLog log;
+  const RunResult result = RunCalculation(s, LogTo(log));
+  EXPECT_EQ(result.batches, 150);
+  EXPECT_FALSE(result.stoppedByCaller);
+  ASSERT_EQ(log.points.size(), 150u);
+  EXPECT_GE(s.t, 3.0);
+
+  // The first point is drawn after 20 steps, but still with the time before them.
+  const OrbitState& first = log.points[0];
+  EXPECT_EQ(first.t, 0);
+  EXPECT_EQ(first.x, 2.9990787861792723);
+  EXPECT_EQ(first.y, 0.042101168414959464);
+  EXPECT_EQ(first.vx, -0.08773887544978136);
+  EXPECT_EQ(first.vy, 2.1046781410346873);
+  EXPECT_EQ(first.ax, -4.387758648037545);
+  EXPECT_EQ(first.ay, -0.05851457217346775);
+  EXPECT_EQ(first.r, 2.9994332071648215);
+  EXPECT_EQ(log.points[1].t, 20 * 0.001);
+}
+
+TEST(RunCalculation, OvershootsADurationThatIsNotAWholeBatch) {
+  OrbitState s = StartedWith({3, 10, 0.05, 0.001, 0.3});
+  RunLog log;
+  EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 3);
+  EXPECT_NEAR(s.t, 0.06, 1e-12);
+}
+
+TEST(RunCalculation, FarFieldSwitchUsesDistanceAtStartOfLastStep) {
+  // One step per batch: the first batch starts inside 10 AU and ends outside,
+  // so the switch comes one batch later.
+  OrbitState s = StartedWith({9.999, 0, 1, 0.02, 0.3});
+  s.vx = 1;  // away from the sun
+  RunLog log;
+  RunCalculation(s, LogTo(log));
+  ASSERT_GE(log.points.size(), 4u);
+  EXPECT_EQ(log.points[1].t, 0.02);
+  EXPECT_EQ(log.points[2].t, 0.04);
+  EXPECT_NEAR(log.points[3].t, 0.44, 1e-12);
+  EXPECT_EQ(s.dt, kCoarseStep);
+  EXPECT_EQ(s.stepsPerPlot, kCoarseStepsPerPlot);
+}
+
+TEST(RunCalculation, FarFieldSwitchIsNeverUndone) {
+  // Starts beyond 10 AU and falls straight in, well inside 10 AU.
+  OrbitState s = StartedWith({10.5, 0, 1.3, 0.02, 0.3});
+  s.vx = -5;
+  RunLog log;
+  RunCalculation(s, LogTo(log));
+  ASSERT_EQ(log.points.size(), 5u);
+  EXPECT_LT(log.points[2].x, 8);
+  for (std::size_t i = 2; i < log.points.size(); ++i) {
+    EXPECT_NEAR(log.points[i].t - log.points[i - 1].t, 0.4, 1e-12);
+  }
+  EXPECT_EQ(s.dt, kCoarseStep);
+}
+
+TEST(RunCalculation, ADurationNotAboveZeroDrawsOnlyTheScene) {
+  for (double duration : {0.0, -1.0, kNaN}) {
+    OrbitState s = StartedWith({3, 10, duration, 0.001, 0.3});
+    RunLog log;
+    EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 0);
+    EXPECT_EQ(log.scenes, 1);
+  }
+}
+
+// Steps the original could not finish with (a zero step never advanced the
+// time, a tiny one overflowed the batch size) end the run after the scene.
+TEST(RunCalculation, StepsThatCannotFinishEndTheRunAtOnce) {
+  for (double dt : {0.0, -0.01, -0.5, kNaN, kInf, 5e-12, 2e-12}) {
+    OrbitState s = StartedWith({3, 10, 3, dt, 0.3});
+    RunLog log;
+    EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 0) << dt;
+    EXPECT_EQ(log.scenes, 1);
+    EXPECT_EQ(s.t, 0);
+  }
+}
+
+TEST(RunCalculation, EndsWhenTheTimeStopsAdvancing) {
+  OrbitState s = StartedWith({3, 10, kInf, 0.001, 0.3});
+  s.t = 1e17;  // 1e17 + 0.02 == 1e17
+  RunLog log;
+  EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 1);
+}
+
+TEST(RunCalculation, CallerCanStopBetweenPoints) {
+  OrbitState s = StartedWith(kDefaults);
+  RunLog log;
+  log.stopAfter = 5;
+  const RunResult result = RunCalculation(s, LogTo(log));
+  EXPECT_EQ(result.batches, 5);
+  EXPECT_TRUE(result.stoppedByCaller);
+  EXPECT_NEAR(s.t, 0.1, 1e-12);
+}
+
+TEST(RunCalculation, ParticleAtTheSunRunsToTheEndWithoutTrouble) {
+  OrbitState s = StartedWith({0, 0, 1, 0.001, 0.3});
+  RunLog log;
+  EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 50);
+  EXPECT_TRUE(std::isnan(s.x));
+}
+
+}  // namespace
