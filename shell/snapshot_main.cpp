@@ -1,0 +1,252 @@
+// orbit-snapshot: one confirmed Start of a freshly started program, without
+// the start-up picture, written as a PNG of the client area and/or reported
+// as JSON. For figures, scripts and tests.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "model/calculation_run.h"
+#include "shell/png_file.h"
+#include "view/number_text.h"
+#include "view/plot_step.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kHelp =
+    "Usage: orbit-snapshot [options]\n"
+    "Runs one calculation as the window program would and writes the picture.\n"
+    "\n"
+    "  --distance AU       starting distance from the sun (default 3)\n"
+    "  --speed KMS         starting speed in km/s (default 10)\n"
+    "  --duration YEARS    duration of the calculation (default 3)\n"
+    "  --step YEARS        calculation time step (default 0.001)\n"
+    "  --markers YEARS     time between two time markers (default 0.3)\n"
+    "  --output FILE.png   write the client area as a PNG\n"
+    "  --report            print the run's counts and final state as JSON\n"
+    "  --help, --version\n"
+    "\n"
+    "Numbers are read as the parameter dialog reads them (\"1.e-003\", \"1d3\").\n"
+    "Either --output or --report is required.\n";
+
+struct Options {
+  StartingValues values{3, 10, 3, 0.001, 0.3};
+  std::string output;
+  bool report = false;
+};
+
+struct Counts {
+  const OrbitState* state;
+  double lastNextMarker;
+  int markers;
+  int plottedPoints;
+};
+
+void CountPoint(Counts& counts) {
+  ++counts.plottedPoints;
+  if (counts.state->nextMarker != counts.lastNextMarker) {
+    ++counts.markers;
+    counts.lastNextMarker = counts.state->nextMarker;
+  }
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// True when the whole text is one number of the form the dialog reads:
+// blanks, a sign, digits with an optional point, an optional exponent.
+bool IsWholeNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+    ++p;
+  }
+  if (*p == '+' || *p == '-') {
+    ++p;
+  }
+  int digits = 0;
+  for (; IsDigit(*p); ++p) {
+    ++digits;
+  }
+  if (*p == '.') {
+    for (++p; IsDigit(*p); ++p) {
+      ++digits;
+    }
+  }
+  if (digits == 0) {
+    return false;
+  }
+  if (std::strchr("eEdD", *p) != nullptr && *p != '\0') {
+    ++p;
+    if (*p == '+' || *p == '-') {
+      ++p;
+    }
+    if (!IsDigit(*p)) {
+      return false;
+    }
+    while (IsDigit(*p)) {
+      ++p;
+    }
+  }
+  return *p == '\0';
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "orbit-snapshot: %s\n", message.c_str());
+  return kUsageError;
+}
+
+double* ValueOption(Options& options, std::string_view name) {
+  if (name == "--distance")
+    return &options.values.distanceAu;
+  if (name == "--speed")
+    return &options.values.speedKms;
+  if (name == "--duration")
+    return &options.values.durationYears;
+  if (name == "--step")
+    return &options.values.timeStepYears;
+  if (name == "--markers")
+    return &options.values.markerIntervalYears;
+  return nullptr;
+}
+
+// Returns -1 to go on, otherwise the exit code.
+int ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    std::string_view name = argument;
+    const char* value = nullptr;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      value = argv[i] + equals + 1;
+    }
+    if (name == "--help" || name == "--version" || name == "--report") {
+      if (value != nullptr) {
+        error = "option " + std::string(name) + " takes no value";
+        return kUsageError;
+      }
+      if (name == "--help") {
+        std::fputs(kHelp, stdout);
+        return 0;
+      }
+      if (name == "--version") {
+        std::printf("orbit-snapshot %s\n", ORBIT_VERSION);
+        return 0;
+      }
+      options.report = true;
+      continue;
+    }
+    double* number = ValueOption(options, name);
+    if (number == nullptr && name != "--output") {
+      error = "unknown option '" + std::string(argument) + "' (see --help)";
+      return kUsageError;
+    }
+    if (value == nullptr) {
+      if (i + 1 == argc) {
+        error = "option " + std::string(name) + " needs a value";
+        return kUsageError;
+      }
+      value = argv[++i];
+    }
+    if (number == nullptr) {
+      options.output = value;
+    } else if (!IsWholeNumber(value)) {
+      error = "option " + std::string(name) + ": '" + value + "' is not a number";
+      return kUsageError;
+    } else {
+      *number = ParseNumber(value);
+    }
+  }
+  if (options.output.empty() && !options.report) {
+    error = "nothing to do: give --output FILE.png or --report (see --help)";
+    return kUsageError;
+  }
+  return -1;
+}
+
+std::string CheckRunnable(const StartingValues& values) {
+  if (!StepCanCompleteRun(values.timeStepYears)) {
+    return "--step cannot complete a run: it must be a positive number of years, at least "
+           "1e-11, so that a plotted point takes at most 2147483647 steps";
+  }
+  if (!std::isfinite(values.durationYears)) {
+    return "--duration must be a finite number of years";
+  }
+  return {};
+}
+
+void PrintNumber(const char* key, double value) {
+  if (std::isfinite(value)) {
+    std::printf("  \"%s\": %.17g,\n", key, value);
+  } else {
+    std::printf("  \"%s\": null,\n", key);
+  }
+}
+
+void PrintReport(const Options& options, std::int32_t stepsPerPlot, const RunResult& run,
+                 const Counts& counts, const OrbitState& s) {
+  std::printf("{\n");
+  PrintNumber("distance", options.values.distanceAu);
+  PrintNumber("speed", options.values.speedKms);
+  PrintNumber("duration", options.values.durationYears);
+  PrintNumber("step", options.values.timeStepYears);
+  PrintNumber("marker_interval", options.values.markerIntervalYears);
+  std::printf("  \"steps_per_plot\": %d,\n", stepsPerPlot);
+  std::printf("  \"batches\": %lld,\n", static_cast<long long>(run.batches));
+  std::printf("  \"markers\": %d,\n", counts.markers);
+  std::printf("  \"plotted_points\": %d,\n", counts.plottedPoints);
+  const struct {
+    const char* name;
+    double value;
+  } fields[] = {{"x", s.x},   {"y", s.y}, {"vx", s.vx}, {"vy", s.vy}, {"ax", s.ax},
+                {"ay", s.ay}, {"r", s.r}, {"t", s.t},   {"dt", s.dt}, {"nextMarker", s.nextMarker}};
+  std::printf("  \"state\": {");
+  for (const auto& field : fields) {
+    std::printf("\"%s\": \"%a\", ", field.name, field.value);
+  }
+  std::printf("\"stepsPerPlot\": %d}\n}\n", s.stepsPerPlot);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (const int exitCode = ParseArguments(argc, argv, options, error); exitCode >= 0) {
+    return exitCode == 0 ? 0 : Fail(error);
+  }
+  if (std::string problem = CheckRunnable(options.values); !problem.empty()) {
+    return Fail(problem);
+  }
+
+  OrbitState s{};
+  PlotMemory plot{};
+  RasterCanvas canvas;
+  SetStartingValues(s, options.values);
+  plot.trackStarted = 0;
+  const std::int32_t stepsPerPlot = s.stepsPerPlot;
+
+  Counts counts{&s, s.nextMarker, 0, 0};
+  PlotStep(canvas, plot, s);
+  CountPoint(counts);
+  const PointObserver observer{&counts, [](void* context) {
+                                 CountPoint(*static_cast<Counts*>(context));
+                                 return true;
+                               }};
+  const RunResult run = DrawCalculation(canvas, plot, s, observer);
+
+  if (!options.output.empty() &&
+      !WritePng(options.output, canvas.width(), canvas.height(), canvas.pixels(), error)) {
+    return Fail(error);
+  }
+  if (options.report) {
+    PrintReport(options, stepsPerPlot, run, counts, s);
+  }
+  return 0;
+}

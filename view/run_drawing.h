@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/calculation_run.h"
+#include "model/orbit_state.h"
+#include "view/canvas.h"
+#include "view/plot_step.h"
+
+// Told after every plotted point of a run; a caller presents a frame there,
+// and returns false to stop the run before the next batch.
+struct PointObserver {
+  void* context = nullptr;
+  bool (*afterPoint)(void* context) = nullptr;
+};
+
+// The whole calculation on a canvas: scene, labels, then every batch with its
+// plotted point.
+RunResult DrawCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
+                          PointObserver observer = {});
