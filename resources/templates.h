@@ -32,10 +32,10 @@ enum class ControlKind { DefaultButton, Button, Label, CentredLabel, Field, Read
 struct ControlTemplate {
   const char* className;  // "BUTTON", "STATIC" or "EDIT"
   ControlKind kind;
-  std::uint16_t id;       // IDC_NONE when the control has no identifier
+  std::uint16_t id;  // IDC_NONE when the control has no identifier
   const char* text;
   int x, y, width, height;
-  std::uint32_t style;    // including WS_CHILD | WS_VISIBLE
+  std::uint32_t style;  // including WS_CHILD | WS_VISIBLE
 };
 
 struct DialogTemplate {
@@ -68,12 +68,16 @@ struct DialogFontMetrics {
   int charHeight;
 };
 
+// The average character width from the width of "A".."Z" followed by
+// "a".."z" in one run of text: that width divided by 52, a half rounded up.
+int AverageCharWidthOfAlphabet(int alphabetWidth);
+
 struct PixelRect {
   int x, y, width, height;
 };
 
-// x * averageCharWidth / 4 and y * charHeight / 8, each rounded, as the
-// platform converts them.
+// x * averageCharWidth / 4 and y * charHeight / 8, each rounded half away
+// from zero, as the platform converts them.
 int DialogUnitsToPixelsX(int units, const DialogFontMetrics& font);
 int DialogUnitsToPixelsY(int units, const DialogFontMetrics& font);
 PixelRect DialogUnitsToPixels(int x, int y, int width, int height, const DialogFontMetrics& font);
