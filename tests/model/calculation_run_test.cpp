@@ -70,11 +70,10 @@ TEST(StepsPerPlotFor, TruncatesTheQuotientOfThePlotSpacing) {
     double dt;
     std::int32_t steps;
   } rows[] = {
-      {0.001, 20},  {0.0001, 200}, {0.003, 6}, {0.007, 2},
-      {0.015, 1},   // 1.33 truncated
-      {0.02, 1},    {0.05, 1},     {1.0, 1},
-      {0.0, 0},     // 0.02 / 0 is infinite, which truncates to 0
-      {-0.01, -2},  {-0.5, 0},     {kNaN, 1},
+      {0.001, 20}, {0.0001, 200}, {0.003, 6}, {0.007, 2}, {0.015, 1},  // 1.33 truncated
+      {0.02, 1},   {0.05, 1},     {1.0, 1},   {0.0, 0},  // 0.02 / 0 is infinite, which truncates to
+                                                         // 0
+      {-0.01, -2}, {-0.5, 0},     {kNaN, 1},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(StepsPerPlotFor(row.dt), row.steps) << row.dt;
@@ -86,9 +85,9 @@ TEST(StepCanCompleteRun, AcceptsOnlyPositiveStepsWithAFittingBatch) {
     double dt;
     bool ok;
   } rows[] = {
-      {0.001, true}, {0.02, true},  {100, true}, {1e-11, true},  // 2e9 steps per point
-      {0, false},    {-0.001, false}, {-1, false}, {kNaN, false},
-      {kInf, false}, {-kInf, false},  {9e-12, false},  // batch past 2^31
+      {0.001, true},   {0.02, true},    {100, true},    {1e-11, true},  // 2e9 steps per point
+      {0, false},      {-0.001, false}, {-1, false},    {kNaN, false},
+      {kInf, false},   {-kInf, false},  {9e-12, false},  // batch past 2^31
       {1e-300, false},
   };
   for (const auto& row : rows) {

@@ -1,0 +1,256 @@
+#include "view/plot_step.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/calculation_run.h"
+#include "model/trunc_to_int.h"
+#include "view/recording_canvas.h"
+#include "view/run_drawing.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+constexpr StartingValues kDefaults{3, 10, 3, 0.001, 0.3};
+
+// What the parameter dialog leaves behind when it is confirmed.
+void Start(OrbitState& s, PlotMemory& plot, const StartingValues& values) {
+  SetStartingValues(s, values);
+  plot.trackStarted = 0;
+}
+
+std::vector<std::size_t> IndicesOf(const Calls& calls, const std::string& call) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == call) {
+      found.push_back(i);
+    }
+  }
+  return found;
+}
+
+int MarkerCount(const Calls& calls) {
+  int count = 0;
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    count += calls[i] == "pen C0C0C0 2" && calls[i + 1].rfind("ellipse", 0) == 0;
+  }
+  return count;
+}
+
+TEST(PlotStep, FirstPointAfterStartUp) {
+  OrbitState s{};
+  PlotMemory plot{};
+  Start(s, plot, kDefaults);
+  RecordingCanvas canvas;
+  PlotStep(canvas, plot, s);
+  const Calls expected = {
+      // hidden first segment from where the pen stands, (0, 0)
+      "pen 000000 1",
+      "line 195 210",
+      "pen 000000 1",
+      // value fields: 4, 4 and 3 cells
+      "text 345 328 [0.  ]",
+      "text 525 328 [10. ]",
+      "text 25 10 [0. ]",
+      // no marker: 0 < 0 does not hold
+      "pen C0C0C0 2",
+      "pen 000000 1",
+      // acceleration: erase the old vector, draw the new (zero-length) one
+      "pen 000000 2",
+      "move 400 390",
+      "line 400 390",
+      "pen 000000 1",
+      "pen 00FF00 2",
+      "move 400 390",
+      "ellipse 397 387 403 393",
+      "line 400 390",
+      "pen 000000 1",
+      // velocity: 10 km/s is 2.105 AU/year, 4 pixels each, truncated to 8
+      "pen 000000 2",
+      "move 550 390",
+      "line 550 390",
+      "pen 000000 1",
+      "pen 00FFFF 2",
+      "move 550 390",
+      "ellipse 547 387 553 393",
+      "line 550 398",
+      "pen 000000 1",
+  };
+  EXPECT_EQ(canvas.calls, expected);
+  EXPECT_EQ(plot.trackStarted, 1);
+  EXPECT_EQ(plot.prevX, 195);
+  EXPECT_EQ(plot.prevY, 210);
+}
+
+TEST(PlotStep, FirstBatchOfTheDefaultRun) {
+  OrbitState s{};
+  PlotMemory plot{};
+  Start(s, plot, kDefaults);
+  RecordingCanvas startCanvas;
+  PlotStep(startCanvas, plot, s);
+  for (int i = 0; i < s.stepsPerPlot; ++i) {
+    IntegrateStep(s);
+  }
+  RecordingCanvas canvas;
+  PlotStep(canvas, plot, s);
+  const Calls expected = {
+      "pen 1E1EFF 2",
+      "move 195 210",
+      "line 195 211",
+      "pen 000000 1",
+      "text 345 328 [11.1]",
+      "text 525 328 [10. ]",
+      "text 25 10 [0. ]",
+      "pen C0C0C0 2",
+      "pen 000000 1",
+      "pen 000000 2",
+      "move 400 390",
+      "line 400 390",
+      "pen 000000 1",
+      "pen 00FF00 2",
+      "move 400 390",
+      "ellipse 397 387 403 393",
+      "line 402 390",
+      "pen 000000 1",
+      "pen 000000 2",
+      "move 550 390",
+      "line 550 398",
+      "pen 000000 1",
+      "pen 00FFFF 2",
+      "move 550 390",
+      "ellipse 547 387 553 393",
+      "line 550 398",
+      "pen 000000 1",
+  };
+  EXPECT_EQ(canvas.calls, expected);
+}
+
+// Fields show a fixed number of cells, whatever the text's length.
+TEST(PlotStep, ValueFieldsCutOrPadTheirText) {
+  const struct {
+    double ax;  // AU/year^2; the field shows ax * 2.533 %
+    double t;
+    const char* acceleration;
+    const char* time;
+  } rows[] = {
+      {kSunGravity, 0.02, "text 345 328 [100 ]", "text 25 10 [2.e]"},
+      {395, 0.32, "text 345 328 [1.e+]", "text 25 10 [0.3]"},    // 1000.5 %: "1.e+003"
+      {487.2, 12.3, "text 345 328 [1.23]", "text 25 10 [12.]"},  // "1.23e+003"
+      {394.7, 123, "text 345 328 [1000]", "text 25 10 [123]"},   // 999.8 % rounds up
+      {0, 1e-300, "text 345 328 [0.  ]", "text 25 10 [1.e]"},
+  };
+  for (const auto& row : rows) {
+    OrbitState s{};
+    s.ax = row.ax;
+    s.vy = 2;
+    s.t = row.t;
+    s.markerInterval = 1e9;
+    PlotMemory plot{};
+    RecordingCanvas canvas;
+    PlotStep(canvas, plot, s);
+    EXPECT_EQ(canvas.calls[3], row.acceleration) << row.ax;
+    EXPECT_EQ(canvas.calls[5], row.time) << row.t;
+  }
+}
+
+TEST(PlotStep, NonFiniteValuesStillFillTheirCells) {
+  OrbitState s{};
+  s.x = std::numeric_limits<double>::quiet_NaN();
+  s.ax = std::numeric_limits<double>::infinity();
+  s.ay = 1e10;  // 5e9 pixels wraps to 705032704 in 32 bits
+  s.vx = std::numeric_limits<double>::quiet_NaN();
+  PlotMemory plot{};
+  plot.trackStarted = 1;
+  RecordingCanvas canvas;
+  PlotStep(canvas, plot, s);
+  EXPECT_EQ(canvas.calls[2], "line 0 210");
+  EXPECT_EQ(canvas.calls[4], "text 345 328 [1.#J]");
+  EXPECT_EQ(canvas.calls[16], "line 400 705033094");  // an infinite offset truncates to 0
+}
+
+TEST(PlotStep, AtMostOneMarkerPerPointAndIntervalAdvancesByOne) {
+  OrbitState s{};
+  s.t = 5;
+  s.markerInterval = 0.3;
+  PlotMemory plot{};
+  RecordingCanvas canvas;
+  PlotStep(canvas, plot, s);
+  PlotStep(canvas, plot, s);
+  EXPECT_EQ(MarkerCount(canvas.calls), 2);
+  EXPECT_EQ(s.nextMarker, 0.3 + 0.3);
+}
+
+TEST(DrawCalculation, DefaultRunHasOneHundredFiftyPointsAndTenMarkers) {
+  OrbitState s{};
+  PlotMemory plot{};
+  Start(s, plot, kDefaults);
+  RecordingCanvas canvas;
+  PlotStep(canvas, plot, s);
+  const RunResult run = DrawCalculation(canvas, plot, s);
+  EXPECT_EQ(run.batches, 150);
+  EXPECT_EQ(MarkerCount(canvas.calls), 10);
+  // The scene follows the starting point; every batch adds one red segment.
+  EXPECT_EQ(IndicesOf(canvas.calls, "ellipse 195 105 405 315").size(), 1u);
+  EXPECT_EQ(IndicesOf(canvas.calls, "pen 1E1EFF 2").size(), 150u);
+}
+
+TEST(DrawCalculation, MarkersFollowTheShownTime) {
+  OrbitState s{};
+  PlotMemory plot{};
+  Start(s, plot, kDefaults);
+  RecordingCanvas canvas;
+  std::vector<double> markerTimes;
+  struct Watch {
+    OrbitState* s;
+    std::vector<double>* times;
+    double next;
+  } watch{&s, &markerTimes, 0};
+  DrawCalculation(canvas, plot, s, PointObserver{&watch, [](void* context) {
+                                                   auto& w = *static_cast<Watch*>(context);
+                                                   if (w.s->nextMarker != w.next) {
+                                                     w.times->push_back(w.s->t);
+                                                     w.next = w.s->nextMarker;
+                                                   }
+                                                   return true;
+                                                 }});
+  // The observer sees t before the batch's time is added: the marker of the
+  // point whose shown time first exceeds 0, 0.3, 0.6, ...
+  ASSERT_EQ(markerTimes.size(), 10u);
+  EXPECT_NEAR(markerTimes[0], 0.0, 1e-12);
+  EXPECT_NEAR(markerTimes[1], 0.30, 1e-9);
+  EXPECT_NEAR(markerTimes[9], 2.70, 1e-9);
+}
+
+// A second Start keeps the plot memory: its starting point erases the last
+// vectors of the previous run and starts its hidden segment at the tip of
+// the last velocity vector.
+TEST(DrawCalculation, SecondStartContinuesFromThePlotMemory) {
+  OrbitState s{};
+  PlotMemory plot{};
+  Start(s, plot, kDefaults);
+  RecordingCanvas first;
+  PlotStep(first, plot, s);
+  DrawCalculation(first, plot, s);
+  const std::string lastAcceleration = "line " + std::to_string(400 - TruncToInt(0.5 * s.ax)) +
+                                       " " + std::to_string(TruncToInt(0.5 * s.ay) + 390);
+  const std::string lastVelocity = "line " + std::to_string(550 - TruncToInt(4 * s.vx)) + " " +
+                                   std::to_string(TruncToInt(4 * s.vy) + 390);
+  const double lastAx = s.ax;
+
+  Start(s, plot, {5, 12, 1, 0.001, 0.3});
+  RecordingCanvas second;
+  PlotStep(second, plot, s);
+  EXPECT_EQ(second.calls[0], "pen 000000 1");
+  EXPECT_EQ(second.calls[1], "line 125 210");  // no move: from the velocity tip
+  EXPECT_EQ(second.calls[10], lastAcceleration);
+  EXPECT_EQ(second.calls[19], lastVelocity);
+  EXPECT_EQ(s.ax, lastAx);  // the old acceleration is shown until the first batch
+}
+
+}  // namespace
