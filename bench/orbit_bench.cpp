@@ -1,0 +1,106 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/ratio_main.h"
+#include "model/calculation_run.h"
+#include "model/orbit_state.h"
+#include "view/plot_step.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
+
+namespace {
+
+constexpr int kStepsPerIteration = 1000;
+
+OrbitState DefaultStart(double duration) {
+  OrbitState s{};
+  SetStartingValues(s, {3, 10, duration, 0.001, 0.3});
+  return s;
+}
+
+// The same arithmetic as IntegrateStep, on locals, as the floor to measure
+// the record-based step against.
+void BM_BareStepLoop(benchmark::State& state) {
+  const OrbitState start = DefaultStart(3);
+  for (auto _ : state) {
+    double x = start.x, y = start.y, vx = start.vx, vy = start.vy, ax = 0, ay = 0, r = 0;
+    const double dt = start.dt;
+    for (int i = 0; i < kStepsPerIteration; ++i) {
+      r = std::sqrt(x * x + y * y);
+      const double r3 = r * r * r;
+      ax = (x / r3) * -kSunGravity;
+      vx = vx + ax * dt;
+      x = x + vx * dt;
+      ay = (y / r3) * -kSunGravity;
+      vy = vy + ay * dt;
+      y = y + vy * dt;
+    }
+    benchmark::DoNotOptimize(x + y + vx + vy + ax + ay + r);
+  }
+  state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+}
+BENCHMARK(BM_BareStepLoop);
+
+void BM_IntegrateStep(benchmark::State& state) {
+  const OrbitState start = DefaultStart(3);
+  for (auto _ : state) {
+    OrbitState s = start;
+    for (int i = 0; i < kStepsPerIteration; ++i) {
+      IntegrateStep(s);
+    }
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+}
+BENCHMARK(BM_IntegrateStep);
+
+void BM_PlotStep(benchmark::State& state) {
+  RasterCanvas canvas;
+  PlotMemory plot{};
+  OrbitState s = DefaultStart(1e9);
+  for (auto _ : state) {
+    for (int i = 0; i < s.stepsPerPlot; ++i) {
+      IntegrateStep(s);
+    }
+    PlotStep(canvas, plot, s);
+    s.t += s.stepsPerPlot * s.dt;
+  }
+}
+BENCHMARK(BM_PlotStep);
+
+// A million steps (1000 years at 0.001), drawn in full on a raster canvas,
+// against the same million steps without drawing.
+constexpr double kLongDuration = 1000;
+
+void BM_BareMillionSteps(benchmark::State& state) {
+  for (auto _ : state) {
+    OrbitState s = DefaultStart(kLongDuration);
+    for (int i = 0; i < 1000000; ++i) {
+      IntegrateStep(s);
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_BareMillionSteps)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnMillionStepRun(benchmark::State& state) {
+  RasterCanvas canvas;
+  for (auto _ : state) {
+    OrbitState s = DefaultStart(kLongDuration);
+    PlotMemory plot{};
+    PlotStep(canvas, plot, s);
+    benchmark::DoNotOptimize(DrawCalculation(canvas, plot, s));
+  }
+}
+BENCHMARK(BM_DrawnMillionStepRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv,
+                       {
+                           {"BM_IntegrateStep", "BM_BareStepLoop", 1.1},
+                           {"BM_DrawnMillionStepRun", "BM_BareMillionSteps", 3.0},
+                       });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Targets are ratios against a baseline measured in the same run, so that a
+// slower or busier machine does not move them. The console shows the usual
+// table, then one line per pair with the ratio of the fastest repetitions.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Pair {
+    std::string measured;
+    std::string baseline;
+    double target;
+  };
+
+  explicit RatioReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+        continue;
+      }
+      const std::string name = run.run_name.function_name + run.run_name.args;
+      const double time = run.GetAdjustedRealTime();
+      auto [it, inserted] = fastest_.emplace(name, time);
+      if (!inserted) {
+        it->second = std::min(it->second, time);
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-40s %-32s %8s %8s\n", "measured", "baseline", "ratio", "target");
+    for (const Pair& pair : pairs_) {
+      const auto measured = fastest_.find(pair.measured);
+      const auto baseline = fastest_.find(pair.baseline);
+      if (measured == fastest_.end() || baseline == fastest_.end()) {
+        continue;
+      }
+      const double ratio = measured->second / baseline->second;
+      std::printf("%-40s %-32s %7.2fx %7.2fx %s\n", pair.measured.c_str(), pair.baseline.c_str(),
+                  ratio, pair.target, ratio <= pair.target ? "ok" : "OVER");
+    }
+  }
+
+ private:
+  std::vector<Pair> pairs_;
+  std::map<std::string, double> fastest_;
+};
+
+inline int RunWithRatios(int argc, char** argv, std::vector<RatioReporter::Pair> pairs) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  RatioReporter reporter(std::move(pairs));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
