@@ -1,0 +1,117 @@
+#include "shell/dialog_procs.h"
+
+#include <cmath>
+
+#include "model/calculation_run.h"
+#include "resources/resource_ids.h"
+#include "view/number_text.h"
+
+namespace {
+
+constexpr int kShownDigits = 3;
+constexpr int kStepCountDigits = 6;
+
+void ShowNumber(Program& program, DialogHandle dialog, std::uint16_t item, double value,
+                int digits) {
+  char text[FormatBufferSize(kStepCountDigits)];
+  program.platform.SetItemText(dialog, item, FormatNumber(value, digits, text));
+}
+
+double ReadNumber(Program& program, DialogHandle dialog, std::uint16_t item) {
+  return ParseNumber(program.platform.GetItemText(dialog, item).c_str());
+}
+
+void ShowParams(Program& program, DialogHandle dialog) {
+  const OrbitParams& p = program.params;
+  ShowNumber(program, dialog, IDC_DISTANCE, p.distance, kShownDigits);
+  ShowNumber(program, dialog, IDC_SPEED, p.speed, kShownDigits);
+  ShowNumber(program, dialog, IDC_DURATION, p.duration, kShownDigits);
+  ShowNumber(program, dialog, IDC_TIMESTEP, p.timeStep, kShownDigits);
+  ShowNumber(program, dialog, IDC_MARKER_INTERVAL, p.markerInterval, kShownDigits);
+}
+
+OrbitParams ReadParams(Program& program, DialogHandle dialog) {
+  OrbitParams p;
+  p.distance = ReadNumber(program, dialog, IDC_DISTANCE);
+  p.speed = ReadNumber(program, dialog, IDC_SPEED);
+  p.duration = ReadNumber(program, dialog, IDC_DURATION);
+  p.timeStep = ReadNumber(program, dialog, IDC_TIMESTEP);
+  p.markerInterval = ReadNumber(program, dialog, IDC_MARKER_INTERVAL);
+  return p;
+}
+
+void AcceptParams(Program& program, DialogHandle dialog) {
+  const OrbitParams values = ReadParams(program, dialog);
+  if (const auto refusal = RefusalOf(values)) {
+    program.platform.ShowMessage(dialog, "Orbit Simulator", *refusal);
+    return;
+  }
+  program.params = values;
+  SetStartingValues(program.orbit, StartingValues{values.distance, values.speed, values.duration,
+                                                  values.timeStep, values.markerInterval});
+  program.plot.trackStarted = 0;
+  program.platform.EndDialog(dialog);
+}
+
+}  // namespace
+
+std::optional<std::string> RefusalOf(const OrbitParams& values) {
+  std::string refusal;
+  if (!StepCanCompleteRun(values.timeStep)) {
+    refusal +=
+        "Calculation time step: enter a positive number of years, such as 0.001. "
+        "Steps below about 1e-11 years are too small for a run to finish.\n";
+  }
+  if (!std::isfinite(values.duration)) {
+    refusal += "Duration of calculation: enter a finite number of years, such as 3.\n";
+  }
+  if (refusal.empty()) {
+    return std::nullopt;
+  }
+  refusal.pop_back();
+  return refusal;
+}
+
+bool ParamsDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
+                   std::uintptr_t wParam) {
+  if (message == WM_INITDIALOG) {
+    ShowParams(program, dialog);
+    return true;
+  }
+  if (message == WM_COMMAND && wParam == IDC_PARAMS_GO) {
+    AcceptParams(program, dialog);
+    return true;
+  }
+  return false;
+}
+
+bool ReadyDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
+                  std::uintptr_t wParam) {
+  if (message == WM_INITDIALOG) {
+    program.flags.RunConfirmed = 0;
+    ShowNumber(program, dialog, IDC_ITERATIONS, StepCount(program.orbit), kStepCountDigits);
+    return true;
+  }
+  if (message == WM_COMMAND && wParam == IDC_READY_WAIT) {
+    program.platform.EndDialog(dialog);
+    return true;
+  }
+  if (message == WM_COMMAND && wParam == IDC_READY_GO) {
+    program.flags.RunConfirmed = 1;
+    program.platform.EndDialog(dialog);
+    return true;
+  }
+  return false;
+}
+
+bool AboutDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
+                  std::uintptr_t wParam) {
+  if (message == WM_INITDIALOG) {
+    return true;
+  }
+  if (message == WM_COMMAND && wParam == IDC_ABOUT_OK) {
+    program.platform.EndDialog(dialog);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,87 @@
+#include "shell/main_window.h"
+
+#include "resources/resource_ids.h"
+#include "resources/resource_names.h"
+#include "resources/templates.h"
+#include "shell/dialog_procs.h"
+#include "shell/platform.h"
+#include "view/run_drawing.h"
+
+namespace {
+
+void ShowDialogByName(Program& program, std::string_view name, DialogProc procedure) {
+  // The templates are part of the program; a missing one is a build fault.
+  const DialogTemplate* dialog = FindDialog(name);
+  if (dialog != nullptr) {
+    program.platform.ShowDialog(*dialog, procedure, program);
+  }
+}
+
+void OnStart(Program& program) {
+  if (program.flags.SplashShown == 1) {
+    program.platform.Erase();
+    program.flags.SplashShown = 0;
+  }
+  ShowDialogByName(program, kParamsDialogName, ParamsDlgProc);
+  PlotStep(program.canvas, program.plot, program.orbit);
+  program.platform.Present();
+  program.platform.SendCommand(CMD_CONFIRM);
+}
+
+void OnConfirm(Program& program) {
+  ShowDialogByName(program, kReadyDialogName, ReadyDlgProc);
+  if (program.flags.RunConfirmed == 1) {
+    program.platform.SendCommand(CMD_RUN);
+    program.flags.RunConfirmed = 0;
+  }
+}
+
+bool AfterPoint(void* context) {
+  return static_cast<Program*>(context)->platform.PresentDuringRun();
+}
+
+void OnRun(Program& program) {
+  DrawCalculation(program.canvas, program.plot, program.orbit, PointObserver{&program, AfterPoint});
+  program.platform.Present();
+}
+
+void OnCommand(Program& program, std::uint16_t command) {
+  switch (command) {
+    case CMD_START:
+      OnStart(program);
+      break;
+    case CMD_ERASE:
+      program.platform.Erase();
+      break;
+    case CMD_QUIT:
+      program.platform.DestroyMainWindow();
+      break;
+    case CMD_ABOUT:
+      ShowDialogByName(program, kAboutDialogName, AboutDlgProc);
+      break;
+    case CMD_CONFIRM:
+      OnConfirm(program);
+      break;
+    case CMD_RUN:
+      OnRun(program);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::intptr_t MainWndProc(Program& program, std::uint32_t message, std::uintptr_t wParam) {
+  switch (message) {
+    case WM_DESTROY:
+      program.platform.PostQuit(0);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(program, static_cast<std::uint16_t>(wParam & 0xFFFF));
+      return 0;
+    default:
+      // The picture is retained by the platform; painting needs nothing here.
+      return 0;
+  }
+}

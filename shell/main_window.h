@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+#include "shell/program.h"
+
+// The main window procedure: WM_COMMAND carries a command identifier (CMD_*)
+// in the low 16 bits of wParam; identifiers it does not know do nothing.
+// WM_DESTROY ends the event loop. Returns 0 for every message it handles.
+std::intptr_t MainWndProc(Program& program, std::uint32_t message, std::uintptr_t wParam);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/orbit_state.h"
+#include "view/canvas.h"
+#include "view/plot_step.h"
+
+class Platform;
+
+// The values the parameter dialog shows, remembered in full from one
+// calculation to the next while the program runs.
+struct OrbitParams {
+  double distance = 3.0;        // AU
+  double speed = 10.0;          // km/s, as typed
+  double duration = 3.0;        // years
+  double timeStep = 0.001;      // years
+  double markerInterval = 0.3;  // years
+};
+
+// Flags of the main window's commands, each 0 or 1.
+struct CommandFlags {
+  // The start-up picture is still on the canvas.
+  std::int32_t SplashShown = 1;
+  // Set by the confirmation dialog's go button.
+  std::int32_t RunConfirmed = 0;
+};
+
+// Everything the program keeps from start-up to exit; one instance.
+struct Program {
+  Platform& platform;
+  Canvas& canvas;
+  OrbitState orbit{};
+  PlotMemory plot{};
+  OrbitParams params{};
+  CommandFlags flags{};
+};

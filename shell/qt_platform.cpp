@@ -1,0 +1,447 @@
+#include "shell/qt_platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+#include "resources/binary_resources.h"
+#include "resources/dib.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_names.h"
+#include "shell/main_window.h"
+
+namespace {
+
+// Frames during a run: often enough for the track to grow smoothly, seldom
+// enough that painting costs the run nothing worth measuring.
+constexpr qint64 kFrameIntervalMs = 16;
+
+QString Latin1(const char* text) {
+  return QString::fromLatin1(text == nullptr ? "" : text);
+}
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The picture lives in the canvas; painting only copies it, one buffer pixel
+// to a whole number of device pixels so that high-density screens keep the
+// hard edges.
+class CanvasWidget final : public QWidget {
+ public:
+  CanvasWidget(const RasterCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QImage image(reinterpret_cast<const uchar*>(canvas_.pixels()), canvas_.width(),
+                       canvas_.height(), canvas_.width() * 4, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    const qreal factor = std::max<qreal>(1, std::floor(ratio));
+    QImage scaled = image;
+    scaled.setDevicePixelRatio(ratio / factor);
+    painter.drawImage(QPointF(0, 0), scaled);
+  }
+
+ private:
+  const RasterCanvas& canvas_;
+};
+
+class MainWindow final : public QMainWindow {
+ public:
+  explicit MainWindow(QtPlatform& platform) : platform_(platform) {}
+
+ protected:
+  // The platform decides when the window goes: after a run has stopped.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    platform_.OnCloseRequested();
+  }
+
+ private:
+  QtPlatform& platform_;
+};
+
+// No dialog of the program handles a cancel, so Escape and the close box
+// leave it open.
+class TemplateDialog final : public QDialog {
+ public:
+  using QDialog::QDialog;
+  void reject() override {}
+};
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QIcon ProgramIcon() {
+  const DecodedImage icon = DecodeIconFile(FindIcon(kIconName));
+  if (icon.empty()) {
+    return {};
+  }
+  const QImage image(reinterpret_cast<const uchar*>(icon.pixels.data()), icon.width, icon.height,
+                     icon.width * 4, QImage::Format_ARGB32);
+  return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog) {
+  switch (control.kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: {
+      auto* button = new QPushButton(Latin1(control.text), &dialog);
+      button->setAutoDefault(true);
+      button->setDefault(control.kind == ControlKind::DefaultButton);
+      return button;
+    }
+    case ControlKind::Label:
+    case ControlKind::CentredLabel: {
+      auto* label = new QLabel(&dialog);
+      label->setTextFormat(Qt::PlainText);
+      label->setText(Latin1(control.text));
+      label->setWordWrap(true);
+      const Qt::Alignment across =
+          control.kind == ControlKind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft;
+      label->setAlignment(across | Qt::AlignTop);
+      return label;
+    }
+    case ControlKind::Field:
+    case ControlKind::ReadoutField: {
+      auto* field = new QLineEdit(Latin1(control.text), &dialog);
+      // Not read-only: the read-out can be edited, it is just never read.
+      field->setFocusPolicy((control.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+      return field;
+    }
+  }
+  return new QWidget(&dialog);
+}
+
+bool IsButton(ControlKind kind) {
+  return kind == ControlKind::DefaultButton || kind == ControlKind::Button;
+}
+
+// Where a dialog goes: its template position from the owner's client area,
+// moved only as far as it takes to keep the whole dialog on the screen.
+QPoint DialogPosition(const QWidget& clientArea, QPoint offset, QSize size, QMargins frame) {
+  const QPoint wanted = clientArea.mapToGlobal(QPoint(0, 0)) + offset;
+  const QScreen* screen = clientArea.screen();
+  if (screen == nullptr) {
+    return wanted;
+  }
+  const QRect available = screen->availableGeometry();
+  const int outerWidth = size.width() + frame.left() + frame.right();
+  const int outerHeight = size.height() + frame.top() + frame.bottom();
+  const int x = std::max(available.left(),
+                         std::min(wanted.x(), available.left() + available.width() - outerWidth));
+  const int y = std::max(available.top(),
+                         std::min(wanted.y(), available.top() + available.height() - outerHeight));
+  return {x, y};
+}
+
+}  // namespace
+
+class RunInputFilter final : public QObject {
+ public:
+  bool active = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return active && IsUserInput(event->type());
+  }
+};
+
+struct QtPlatform::OpenDialog {
+  DialogHandle handle;
+  QDialog* widget;
+  std::vector<std::pair<std::uint16_t, QWidget*>> items;
+  bool ended = false;
+};
+
+QFont DialogFont() {
+  QFont font;
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial",
+                    "Nimbus Sans", "DejaVu Sans"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(8);
+  return font;
+}
+
+DialogFontMetrics DialogMetricsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int alphabet =
+      metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return DialogFontMetrics{AverageCharWidthOfAlphabet(alphabet), metrics.height()};
+}
+
+QSize MainClientSize(QMargins frame, int menuBarHeight) {
+  const int width = kMainWindowOuterWidth - frame.left() - frame.right();
+  const int height = kMainWindowOuterHeight - frame.top() - frame.bottom();
+  return {std::max(width, kClientWidth), std::max(height, menuBarHeight + kClientHeight)};
+}
+
+QtPlatform::QtPlatform()
+    : window_(std::make_unique<MainWindow>(*this)),
+      runInputFilter_(std::make_unique<RunInputFilter>()) {
+  window_->setWindowTitle("Orbit Simulator");
+  window_->setWindowIcon(ProgramIcon());
+  if (const MenuTemplate* menu = FindMenu(kMenuName)) {
+    for (const MenuItemTemplate& item : menu->items) {
+      QAction* action = window_->menuBar()->addAction(Latin1(item.text));
+      const std::uint16_t command = item.command;
+      QObject::connect(action, &QAction::triggered, window_.get(),
+                       [this, command] { OnMenuCommand(command); });
+    }
+  }
+  canvasWidget_ = new CanvasWidget(canvas_, window_.get());
+  window_->setCentralWidget(canvasWidget_);
+  qApp->installEventFilter(runInputFilter_.get());
+}
+
+QtPlatform::~QtPlatform() = default;
+
+QMainWindow* QtPlatform::mainWindow() const {
+  return window_.get();
+}
+
+QWidget* QtPlatform::canvasWidget() const {
+  return canvasWidget_;
+}
+
+void QtPlatform::ShowMainWindow() {
+  window_->move(kMainWindowX, kMainWindowY);
+  FitOuterSize();
+  window_->show();
+  // A window manager puts its frame around the window only once it is shown.
+  QTimer::singleShot(200, window_.get(), [this] { FitOuterSize(); });
+}
+
+void QtPlatform::FitOuterSize() {
+  const QWindow* handle = window_->windowHandle();
+  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+  window_->resize(MainClientSize(frame, window_->menuBar()->sizeHint().height()));
+}
+
+QtPlatform::OpenDialog* QtPlatform::FindOpen(DialogHandle dialog) {
+  for (OpenDialog* open : openDialogs_) {
+    if (open->handle == dialog) {
+      return open;
+    }
+  }
+  return nullptr;
+}
+
+QWidget* QtPlatform::FindItem(DialogHandle dialog, std::uint16_t item) {
+  if (OpenDialog* open = FindOpen(dialog)) {
+    for (const auto& [id, widget] : open->items) {
+      if (id == item) {
+        return widget;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void QtPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) {
+  TemplateDialog widget(window_.get());
+  widget.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  widget.setWindowTitle(Latin1(dialog.title));
+  widget.setFont(DialogFont());
+  const DialogFontMetrics metrics = DialogMetricsOf(widget.font());
+  const QSize size(DialogUnitsToPixelsX(dialog.width, metrics),
+                   DialogUnitsToPixelsY(dialog.height, metrics));
+  widget.setFixedSize(size);
+
+  OpenDialog open{nextHandle_++, &widget, {}};
+  QWidget* firstTabStop = nullptr;
+  QWidget* previousTabStop = nullptr;
+  for (const ControlTemplate& control : dialog.controls) {
+    QWidget* item = MakeControl(control, widget);
+    const PixelRect r =
+        DialogUnitsToPixels(control.x, control.y, control.width, control.height, metrics);
+    item->setGeometry(r.x, r.y, r.width, r.height);
+    if (control.id != IDC_NONE) {
+      open.items.emplace_back(control.id, item);
+    }
+    if (IsButton(control.kind)) {
+      QObject::connect(static_cast<QPushButton*>(item), &QPushButton::clicked, &widget,
+                       [&program, procedure, handle = open.handle, id = control.id] {
+                         procedure(program, handle, WM_COMMAND, id);
+                       });
+    }
+    if ((control.style & WS_TABSTOP) != 0) {
+      if (previousTabStop != nullptr) {
+        QWidget::setTabOrder(previousTabStop, item);
+      } else {
+        firstTabStop = item;
+      }
+      previousTabStop = item;
+    }
+  }
+  const QWindow* owner = window_->windowHandle();
+  widget.move(DialogPosition(
+      *canvasWidget_,
+      QPoint(DialogUnitsToPixelsX(dialog.x, metrics), DialogUnitsToPixelsY(dialog.y, metrics)),
+      size, owner != nullptr ? owner->frameMargins() : QMargins()));
+
+  openDialogs_.push_back(&open);
+  procedure(program, open.handle, WM_INITDIALOG, 0);
+  if (firstTabStop != nullptr) {
+    firstTabStop->setFocus();
+  }
+  if (!open.ended) {
+    widget.exec();
+  }
+  openDialogs_.pop_back();
+}
+
+void QtPlatform::SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) {
+  QWidget* widget = FindItem(dialog, item);
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    field->setText(Utf8(text));
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(Utf8(text));
+  } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    button->setText(Utf8(text));
+  }
+}
+
+std::string QtPlatform::GetItemText(DialogHandle dialog, std::uint16_t item) {
+  QWidget* widget = FindItem(dialog, item);
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    return field->text().toStdString();
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    return label->text().toStdString();
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    return button->text().toStdString();
+  }
+  return {};
+}
+
+void QtPlatform::EndDialog(DialogHandle dialog) {
+  if (OpenDialog* open = FindOpen(dialog)) {
+    open->ended = true;
+    open->widget->done(0);
+  }
+}
+
+void QtPlatform::ShowMessage(DialogHandle owner, std::string_view title, std::string_view text) {
+  OpenDialog* open = FindOpen(owner);
+  QWidget* parent = open != nullptr ? static_cast<QWidget*>(open->widget) : window_.get();
+  QMessageBox box(QMessageBox::Warning, Utf8(title), Utf8(text), QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtPlatform::SendCommand(std::uint16_t command) {
+  if (program_ != nullptr) {
+    MainWndProc(*program_, WM_COMMAND, command);
+  }
+}
+
+void QtPlatform::Erase() {
+  canvas_.EraseToBlack();
+  canvasWidget_->update();
+}
+
+void QtPlatform::Present() {
+  canvasWidget_->update();
+  frameClock_.invalidate();
+}
+
+bool QtPlatform::PresentDuringRun() {
+  if (!frameClock_.isValid() || frameClock_.elapsed() >= kFrameIntervalMs) {
+    canvasWidget_->repaint();
+    // Paints, window-system requests and the close box get through; what the
+    // user types or clicks meanwhile is dropped, as the run owns the window.
+    runInputFilter_->active = true;
+    QCoreApplication::processEvents();
+    runInputFilter_->active = false;
+    frameClock_.start();
+  }
+  return !closeRequested_;
+}
+
+void QtPlatform::DestroyMainWindow() {
+  if (destroyed_) {
+    return;
+  }
+  destroyed_ = true;
+  window_->hide();
+  if (program_ != nullptr) {
+    MainWndProc(*program_, WM_DESTROY, 0);
+  } else {
+    PostQuit(0);
+  }
+}
+
+void QtPlatform::PostQuit(int exitCode) {
+  QCoreApplication::exit(exitCode);
+}
+
+void QtPlatform::OnMenuCommand(std::uint16_t command) {
+  if (program_ == nullptr || inCommand_ || destroyed_) {
+    return;
+  }
+  inCommand_ = true;
+  MainWndProc(*program_, WM_COMMAND, command);
+  inCommand_ = false;
+  if (closeRequested_) {
+    DestroyMainWindow();
+  }
+}
+
+void QtPlatform::OnCloseRequested() {
+  if (destroyed_) {
+    return;
+  }
+  if (inCommand_) {
+    closeRequested_ = true;
+    return;
+  }
+  DestroyMainWindow();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QMargins>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+#include "resources/templates.h"
+#include "shell/platform.h"
+#include "view/raster_canvas.h"
+
+class QDialog;
+class QMainWindow;
+class QWidget;
+class RunInputFilter;
+
+// The outer size and position the main window asks for.
+inline constexpr int kMainWindowX = 20;
+inline constexpr int kMainWindowY = 20;
+inline constexpr int kMainWindowOuterWidth = 640;
+inline constexpr int kMainWindowOuterHeight = 480;
+
+// The nearest 8-point sans-serif face this system has to the one the dialog
+// layouts were made for.
+QFont DialogFont();
+DialogFontMetrics DialogMetricsOf(const QFont& font);
+
+// The main window's inner size for an outer size of 640 x 480 with the given
+// frame, grown where needed so that the whole drawing shows below the menu bar.
+QSize MainClientSize(QMargins frame, int menuBarHeight);
+
+// The window system as Qt provides it: the main window with its menu bar and
+// its retained picture, and modal dialogs built from the templates.
+class QtPlatform final : public Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
+
+  RasterCanvas& canvas() { return canvas_; }
+  // The program whose window procedure the menu and the close box talk to.
+  void Attach(Program& program) { program_ = &program; }
+  void ShowMainWindow();
+
+  QMainWindow* mainWindow() const;
+  QWidget* canvasWidget() const;
+
+  void ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) override;
+  void SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) override;
+  std::string GetItemText(DialogHandle dialog, std::uint16_t item) override;
+  void EndDialog(DialogHandle dialog) override;
+  void ShowMessage(DialogHandle owner, std::string_view title, std::string_view text) override;
+  void SendCommand(std::uint16_t command) override;
+  void Erase() override;
+  void Present() override;
+  bool PresentDuringRun() override;
+  void DestroyMainWindow() override;
+  void PostQuit(int exitCode) override;
+
+  // From the menu bar: one command, handled to its end.
+  void OnMenuCommand(std::uint16_t command);
+  // From the close box: ends the program, after stopping a run in progress.
+  void OnCloseRequested();
+
+ private:
+  struct OpenDialog;
+  OpenDialog* FindOpen(DialogHandle dialog);
+  QWidget* FindItem(DialogHandle dialog, std::uint16_t item);
+  void FitOuterSize();
+
+  RasterCanvas canvas_;
+  std::unique_ptr<QMainWindow> window_;
+  QWidget* canvasWidget_ = nullptr;
+  std::unique_ptr<RunInputFilter> runInputFilter_;
+  Program* program_ = nullptr;
+  std::vector<OpenDialog*> openDialogs_;
+  DialogHandle nextHandle_ = 1;
+  QElapsedTimer frameClock_;
+  bool inCommand_ = false;
+  bool closeRequested_ = false;
+  bool destroyed_ = false;
+};
