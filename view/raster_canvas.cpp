@@ -1,1 +1,458 @@
 #include "view/raster_canvas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "view/bitmap_font.h"
+
+// Sections: pixel words and pens; lines; figures (ellipse, rectangle); text
+// and pictures.
+
+namespace {
+
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+std::uint32_t ToPixel(Colour c) {
+  return kOpaque | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
+
+Colour ToColour(std::uint32_t pixel) {
+  return (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+}
+
+// The pen's footprint around one pixel of its path, as rows of pixels. Width 2
+// has no centre pixel; like the platform's round pen it leans up and left.
+struct DiscRow {
+  int dy, dx0, dx1;
+};
+
+struct Disc {
+  int rowCount;
+  DiscRow rows[3];
+  int reachLow, reachHigh;  // the same on both axes
+};
+
+constexpr Disc kDiscs[3] = {
+    {1, {{0, 0, 0}}, 0, 0},
+    {2, {{-1, -1, 0}, {0, -1, 0}}, -1, 0},
+    {3, {{-1, 0, 0}, {0, -1, 1}, {1, 0, 0}}, -1, 1},
+};
+
+// Widths outside 1..3 are not drawn by the view; they draw as the nearest one.
+const Disc& DiscOf(const Pen& pen) {
+  return kDiscs[std::clamp(pen.width, 1, 3) - 1];
+}
+
+// Floor and ceiling of n / d for d > 0, rounding the way the pixel rules need
+// rather than toward zero.
+Int128 FloorDiv(Int128 n, Int128 d) {
+  Int128 q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+Int128 CeilDiv(Int128 n, Int128 d) {
+  return -FloorDiv(-n, d);
+}
+
+// ---- Lines ---------------------------------------------------------------
+
+// The pixels of a line, numbered along its major axis: step i lies at
+// major0 + majorSign * i, and on the minor axis at the ideal line's position
+// rounded to the nearest pixel, halves going to the smaller coordinate. This
+// closed form lets a clipped line start anywhere along its length and still
+// put exactly the pixels the whole line would.
+struct LinePath {
+  std::int64_t major0, minor0;
+  std::int64_t majorSign;
+  std::int64_t length;  // steps along the major axis, > 0
+  std::int64_t minorDelta;
+  bool xMajor;
+
+  std::int64_t MinorAt(std::int64_t i) const {
+    Int128 n = Int128{2} * minorDelta * i - length;
+    return minor0 + static_cast<std::int64_t>(CeilDiv(n, Int128{2} * length));
+  }
+};
+
+LinePath MakeLinePath(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+  std::int64_t dx = x1 - x0;
+  std::int64_t dy = y1 - y0;
+  if (std::abs(dx) >= std::abs(dy)) {
+    return {x0, y0, dx < 0 ? -1 : 1, std::abs(dx), dy, true};
+  }
+  return {y0, x0, dy < 0 ? -1 : 1, std::abs(dy), dx, false};
+}
+
+// First i in [lo, hi] for which a monotone predicate holds, or hi + 1.
+template <class Pred>
+std::int64_t FirstWhere(std::int64_t lo, std::int64_t hi, Pred pred) {
+  std::int64_t end = hi + 1;
+  while (lo < end) {
+    std::int64_t mid = lo + (end - lo) / 2;
+    if (pred(mid)) {
+      end = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+struct StepRange {
+  std::int64_t first, last;
+};
+
+// Narrows steps [first, last] to those whose pixel lies in majorLo..majorHi
+// and minorLo..minorHi.
+StepRange ClipSteps(const LinePath& path, StepRange steps, std::int64_t majorLo,
+                    std::int64_t majorHi, std::int64_t minorLo, std::int64_t minorHi) {
+  if (path.majorSign > 0) {
+    steps.first = std::max(steps.first, majorLo - path.major0);
+    steps.last = std::min(steps.last, majorHi - path.major0);
+  } else {
+    steps.first = std::max(steps.first, path.major0 - majorHi);
+    steps.last = std::min(steps.last, path.major0 - majorLo);
+  }
+  if (steps.first > steps.last) {
+    return steps;
+  }
+  auto minorAt = [&path](std::int64_t i) { return path.MinorAt(i); };
+  std::int64_t first = steps.first;
+  std::int64_t last = steps.last;
+  if (path.minorDelta >= 0) {
+    steps.first = FirstWhere(first, last, [&](std::int64_t i) { return minorAt(i) >= minorLo; });
+    steps.last = FirstWhere(first, last, [&](std::int64_t i) { return minorAt(i) > minorHi; }) - 1;
+  } else {
+    steps.first = FirstWhere(first, last, [&](std::int64_t i) { return minorAt(i) <= minorHi; });
+    steps.last = FirstWhere(first, last, [&](std::int64_t i) { return minorAt(i) < minorLo; }) - 1;
+  }
+  return steps;
+}
+
+// Calls plot(x, y) for steps [first, last] of the path, keeping the rounding
+// remainder instead of dividing at every step.
+template <class Plot>
+void WalkSteps(const LinePath& path, StepRange steps, Plot plot) {
+  const std::int64_t denominator = 2 * path.length;
+  const std::int64_t increment = 2 * path.minorDelta;
+  Int128 n = Int128{2} * path.minorDelta * steps.first - path.length;
+  Int128 q = CeilDiv(n, denominator);
+  std::int64_t remainder = static_cast<std::int64_t>(n - q * denominator);  // in (-den, 0]
+  std::int64_t minor = path.minor0 + static_cast<std::int64_t>(q);
+  std::int64_t major = path.major0 + path.majorSign * steps.first;
+  for (std::int64_t i = steps.first; i <= steps.last; ++i) {
+    if (path.xMajor) {
+      plot(major, minor);
+    } else {
+      plot(minor, major);
+    }
+    major += path.majorSign;
+    remainder += increment;
+    if (remainder > 0) {
+      ++minor;
+      remainder -= denominator;
+    } else if (remainder <= -denominator) {
+      --minor;
+      remainder += denominator;
+    }
+  }
+}
+
+}  // namespace
+
+RasterCanvas::RasterCanvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kOpaque) {
+  assert(width >= 0 && height >= 0);
+}
+
+Pen RasterCanvas::SelectPen(Pen pen) {
+  return std::exchange(pen_, pen);
+}
+
+Brush RasterCanvas::SelectBrush(Brush brush) {
+  return std::exchange(brush_, brush);
+}
+
+void RasterCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+Colour RasterCanvas::ColourAt(int x, int y) const {
+  assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+  return ToColour(pixels_[static_cast<std::size_t>(y) * width_ + x]);
+}
+
+void RasterCanvas::FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel) {
+  if (y < 0 || y >= height_) {
+    return;
+  }
+  x0 = std::max<std::int64_t>(x0, 0);
+  x1 = std::min<std::int64_t>(x1, width_ - 1);
+  if (x0 > x1) {
+    return;
+  }
+  std::uint32_t* row = pixels_.data() + y * width_;
+  std::fill(row + x0, row + x1 + 1, pixel);
+}
+
+void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
+  const std::int64_t x0 = penX_;
+  const std::int64_t y0 = penY_;
+  penX_ = x;
+  penY_ = y;
+  const Disc& disc = DiscOf(pen_);
+  const std::uint32_t pixel = ToPixel(pen_.colour);
+  const bool wide = pen_.width > 1;
+  const LinePath path = MakeLinePath(x0, y0, x, y);
+  if (path.length == 0) {
+    if (wide) {
+      StampPen(y0, x0, x0, pixel);
+    }
+    return;
+  }
+  StepRange steps{0, wide ? path.length : path.length - 1};
+
+  // Lines that stay clear of the edges, as nearly all do, write their disc
+  // through fixed offsets with no test per pixel.
+  auto clearOfEdges = [&](std::int64_t px, std::int64_t py) {
+    return px + disc.reachLow >= 0 && px + disc.reachHigh < width_ && py + disc.reachLow >= 0 &&
+           py + disc.reachHigh < height_;
+  };
+  if (clearOfEdges(x0, y0) && clearOfEdges(x, y)) {
+    std::uint32_t* base = pixels_.data();
+    const std::int64_t stride = width_;
+    WalkSteps(path, steps, [&](std::int64_t px, std::int64_t py) {
+      std::uint32_t* centre = base + py * stride + px;
+      for (int r = 0; r < disc.rowCount; ++r) {
+        std::uint32_t* row = centre + disc.rows[r].dy * stride;
+        for (int dx = disc.rows[r].dx0; dx <= disc.rows[r].dx1; ++dx) {
+          row[dx] = pixel;
+        }
+      }
+    });
+    return;
+  }
+
+  // Only steps whose disc can touch the surface are walked.
+  const std::int64_t majorSize = path.xMajor ? width_ : height_;
+  const std::int64_t minorSize = path.xMajor ? height_ : width_;
+  steps = ClipSteps(path, steps, -disc.reachHigh, majorSize - 1 - disc.reachLow, -disc.reachHigh,
+                    minorSize - 1 - disc.reachLow);
+  if (steps.first > steps.last) {
+    return;
+  }
+  WalkSteps(path, steps, [&](std::int64_t px, std::int64_t py) { StampPen(py, px, px, pixel); });
+}
+
+void RasterCanvas::StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel) {
+  const Disc& disc = DiscOf(pen_);
+  for (int r = 0; r < disc.rowCount; ++r) {
+    FillRow(y + disc.rows[r].dy, x0 + disc.rows[r].dx0, x1 + disc.rows[r].dx1, pixel);
+  }
+}
+
+// ---- Figures -------------------------------------------------------------
+
+namespace {
+
+struct Box {
+  std::int64_t left, top, right, bottom;
+};
+
+Box Normalised(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+          std::max(top, bottom)};
+}
+
+// Pixels left..right of one row; empty when left > right.
+struct Span {
+  std::int64_t left, right;
+};
+
+constexpr Span kNoSpan{1, 0};
+
+struct RectangleFigure {
+  Box box;
+  Span SpanAt(std::int64_t y) const {
+    if (y < box.top || y >= box.bottom) {
+      return kNoSpan;
+    }
+    return {box.left, box.right - 1};
+  }
+};
+
+// The ellipse takes the pixels whose centres lie inside the ellipse with
+// semi-axes a quarter pixel short of the box's half-width and half-height.
+// Measured from the box's centre in half pixels (X, Y), a pixel is inside when
+//   4 X^2 Q^2 + 4 Y^2 P^2 <= P^2 Q^2,  P = 2 width - 1, Q = 2 height - 1.
+// Against the ellipse that touches the box's edges this trims the single
+// pixels that would square off small circles. The one or two middle rows and
+// columns always run the full width and height of the box, so the figure
+// reaches every edge however flat it is.
+struct EllipseFigure {
+  Box box;
+  Span SpanAt(std::int64_t y) const;
+};
+
+Span EllipseFigure::SpanAt(std::int64_t y) const {
+  if (y < box.top || y >= box.bottom) {
+    return kNoSpan;
+  }
+  const std::int64_t w = box.right - box.left;
+  const std::int64_t h = box.bottom - box.top;
+  const std::int64_t yHalf = std::abs(2 * y + 1 - (box.top + box.bottom));
+  std::int64_t k = w - 1;  // the largest |X| in the row
+  if (yHalf > 1) {
+    const std::int64_t p = 2 * w - 1;
+    const std::int64_t q = 2 * h - 1;
+    const long double rest = static_cast<long double>(q - 2 * yHalf) * (q + 2 * yHalf);
+    const long double estimate = static_cast<long double>(p) * std::sqrt(rest) / (2.0L * q);
+    k = std::min(static_cast<std::int64_t>(estimate), w - 1);
+    // Boxes up to 2^29 pixels are settled exactly; beyond that a rounding
+    // slip of the estimate moves a pixel on a curve far off the surface.
+    if (p < (std::int64_t{1} << 30) && q < (std::int64_t{1} << 30)) {
+      const UInt128 limit = UInt128(p) * UInt128(p) * UInt128((q - 2 * yHalf) * (q + 2 * yHalf));
+      auto inside = [&](std::int64_t x) {
+        return UInt128(4) * UInt128(x * q) * UInt128(x * q) <= limit;
+      };
+      while (k >= 0 && !inside(k)) {
+        --k;
+      }
+      while (k < w - 1 && inside(k + 1)) {
+        ++k;
+      }
+    }
+    if ((k - (w - 1)) % 2 != 0) {
+      --k;
+    }
+    k = std::max(k, (w - 1) % 2);
+  }
+  const std::int64_t middle = box.left + box.right - 1;
+  return {(middle - k) / 2, (middle + k) / 2};
+}
+
+}  // namespace
+
+template <class Figure>
+void RasterCanvas::DrawFigure(const Figure& figure) {
+  const Box& box = figure.box;
+  auto spanOf = [&figure](std::int64_t y) { return figure.SpanAt(y); };
+  if (box.right == box.left || box.bottom == box.top) {
+    return;
+  }
+  const Disc& disc = DiscOf(pen_);
+  const std::uint32_t penPixel = ToPixel(pen_.colour);
+  const std::uint32_t brushPixel = ToPixel(brush_.colour);
+
+  // A pixel of the figure is on its outline when one of its four neighbours
+  // is outside; the brush fills the rest and the pen's disc is stamped on
+  // every outline pixel, after the fill so that it covers it.
+  struct RowParts {
+    Span whole, inner;
+  };
+  auto partsOf = [](const Span& above, const Span& row, const Span& below) {
+    Span inner{std::max({row.left + 1, above.left, below.left}),
+               std::min({row.right - 1, above.right, below.right})};
+    return RowParts{row, inner};
+  };
+  auto forRows = [&](std::int64_t first, std::int64_t last, auto visit) {
+    first = std::max(first, box.top);
+    last = std::min(last, box.bottom - 1);
+    if (first > last) {
+      return;
+    }
+    Span above = spanOf(first - 1);
+    Span row = spanOf(first);
+    for (std::int64_t y = first; y <= last; ++y) {
+      Span below = spanOf(y + 1);
+      visit(y, partsOf(above, row, below));
+      above = row;
+      row = below;
+    }
+  };
+
+  forRows(0, height_ - 1, [&](std::int64_t y, const RowParts& parts) {
+    FillRow(y, parts.inner.left, parts.inner.right, brushPixel);
+  });
+  auto stamp = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+    if (x0 <= x1) {
+      StampPen(y, x0, x1, penPixel);
+    }
+  };
+  forRows(-disc.reachHigh, height_ - 1 - disc.reachLow, [&](std::int64_t y, const RowParts& parts) {
+    if (parts.inner.left > parts.inner.right) {
+      stamp(y, parts.whole.left, parts.whole.right);
+      return;
+    }
+    stamp(y, parts.whole.left, parts.inner.left - 1);
+    stamp(y, parts.inner.right + 1, parts.whole.right);
+  });
+}
+
+void RasterCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
+                           std::int32_t bottom) {
+  DrawFigure(EllipseFigure{Normalised(left, top, right, bottom)});
+}
+
+void RasterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                             std::int32_t bottom) {
+  DrawFigure(RectangleFigure{Normalised(left, top, right, bottom)});
+}
+
+// ---- Text and pictures ---------------------------------------------------
+
+void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) {
+  const std::uint32_t ink = ToPixel(kBlack);
+  const std::uint32_t paper = ToPixel(kWhite);
+  const std::int64_t rowFirst = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t rowLast =
+      std::min<std::int64_t>(kGlyphHeight - 1, height_ - 1 - std::int64_t{y});
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const std::int64_t cellX = x + static_cast<std::int64_t>(i) * kGlyphWidth;
+    if (cellX >= width_) {
+      break;
+    }
+    if (cellX + kGlyphWidth <= 0) {
+      continue;
+    }
+    const std::uint8_t* glyph = GlyphRows(static_cast<unsigned char>(cells[i]));
+    const int columnFirst = static_cast<int>(std::max<std::int64_t>(0, -cellX));
+    const int columnLast =
+        static_cast<int>(std::min<std::int64_t>(kGlyphWidth - 1, width_ - 1 - cellX));
+    for (std::int64_t r = rowFirst; r <= rowLast; ++r) {
+      std::uint32_t* out = pixels_.data() + (y + r) * width_ + cellX;
+      for (int c = columnFirst; c <= columnLast; ++c) {
+        out[c] = (glyph[r] >> (kGlyphWidth - 1 - c) & 1) != 0 ? ink : paper;
+      }
+    }
+  }
+}
+
+void RasterCanvas::EraseToBlack() {
+  std::fill(pixels_.begin(), pixels_.end(), kOpaque);
+}
+
+void RasterCanvas::Blit(int x, int y, int width, int height, const std::uint32_t* source,
+                        int sourceStride) {
+  const std::int64_t columnFirst = std::max<std::int64_t>(0, -std::int64_t{x});
+  const std::int64_t columnEnd = std::min<std::int64_t>(width, std::int64_t{width_} - x);
+  const std::int64_t rowFirst = std::max<std::int64_t>(0, -std::int64_t{y});
+  const std::int64_t rowEnd = std::min<std::int64_t>(height, std::int64_t{height_} - y);
+  if (columnFirst >= columnEnd || rowFirst >= rowEnd) {
+    return;
+  }
+  for (std::int64_t r = rowFirst; r < rowEnd; ++r) {
+    const std::uint32_t* from = source + r * sourceStride + columnFirst;
+    std::uint32_t* to = pixels_.data() + (y + r) * width_ + x + columnFirst;
+    std::memcpy(to, from, static_cast<std::size_t>(columnEnd - columnFirst) * sizeof *to);
+  }
+}

@@ -39,6 +39,12 @@ class RasterCanvas final : public Canvas {
   Colour ColourAt(int x, int y) const;
 
  private:
+  void FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel);
+  // Stamps the pen's disc on every pixel of row y from x0 to x1.
+  void StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel);
+  template <class Figure>
+  void DrawFigure(const Figure& figure);
+
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;
