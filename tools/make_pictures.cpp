@@ -1,0 +1,70 @@
+// Draws the start-up picture and the icon and writes them, with PNG previews:
+//   orbit_make_pictures <source directory>
+// writes resources/startup_picture.dib, resources/icon.ico,
+// docs/startup-picture.png and docs/icon.png below that directory.
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/icon_drawing.h"
+#include "tools/indexed_picture.h"
+#include "tools/startup_picture_drawing.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
+}
+
+// Enlarged without smoothing, so every pixel shows as a square;
+// transparent pixels (mask set) stay transparent.
+void WritePreview(const std::string& path, const IndexedPicture& picture, const Palette16& palette,
+                  const std::vector<std::uint8_t>* mask, int scale) {
+  QImage image(picture.width * scale, picture.height * scale, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int px = x / scale;
+      const int py = y / scale;
+      const Rgb colour = palette[picture.at(px, py)];
+      const bool clear = mask && (*mask)[static_cast<std::size_t>(py) * picture.width + px] != 0;
+      image.setPixel(x, y, qRgba(colour.red, colour.green, colour.blue, clear ? 0 : 255));
+    }
+  }
+  if (!image.save(QString::fromStdString(path), "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::printf("wrote %s\n", path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <source directory>\n", argv[0]);
+    return 2;
+  }
+  const std::string root = argv[1];
+  // Fonts need a GUI application object, not a screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+
+  const IndexedPicture picture = DrawStartupPicture();
+  WriteFile(root + "/resources/startup_picture.dib", EncodeDib(picture, kPicturePalette));
+  WritePreview(root + "/docs/startup-picture.png", picture, kPicturePalette, nullptr, 2);
+
+  const IconDrawing icon = DrawIcon();
+  WriteFile(root + "/resources/icon.ico", EncodeIconFile(icon.colours, icon.mask, kIconPalette));
+  WritePreview(root + "/docs/icon.png", icon.colours, kIconPalette, &icon.mask, 8);
+  return 0;
+}
