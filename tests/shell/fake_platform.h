@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/platform.h"
+#include "shell/program.h"
+#include "view/canvas.h"
+
+// One press of a button of an open dialog, after typing into its fields.
+struct DialogAnswer {
+  std::string dialog;  // the template name the answer is meant for
+  std::vector<std::pair<std::uint16_t, std::string>> typed;
+  std::uint16_t press;
+};
+
+using ItemTexts = std::map<std::uint16_t, std::string>;
+
+// A window system without windows: dialogs are answered from a script, and
+// everything the shell asks for is written down.
+class FakePlatform final : public Platform {
+ public:
+  explicit FakePlatform(Canvas& canvas) : canvas_(canvas) {}
+
+  void Attach(Program& program) { program_ = &program; }
+  // The menu: one command, as a click on the menu bar sends it.
+  void Choose(std::uint16_t command);
+
+  void ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) override;
+  void SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) override;
+  std::string GetItemText(DialogHandle dialog, std::uint16_t item) override;
+  void EndDialog(DialogHandle dialog) override;
+  void ShowMessage(DialogHandle owner, std::string_view title, std::string_view text) override;
+  void SendCommand(std::uint16_t command) override;
+  void Erase() override;
+  void Present() override { ++presents; }
+  bool PresentDuringRun() override;
+  void DestroyMainWindow() override;
+  void PostQuit(int exitCode) override;
+
+  std::deque<DialogAnswer> script;
+  // The close box is clicked after this many frames of a run; never when < 0.
+  int closeAfterFrames = -1;
+
+  // What happened, in order: "open MyDialog", "press 200", "command 1005",
+  // "erase", "message", "destroy", "quit 0", "unanswered MyDialog".
+  std::vector<std::string> log;
+  // The texts of each dialog's items once its procedure initialised them.
+  std::vector<ItemTexts> shown;
+  // The texts of a dialog that stayed open after a press.
+  std::vector<ItemTexts> keptOpen;
+  std::vector<std::string> messages;
+  int frames = 0;
+  int presents = 0;
+
+ private:
+  struct OpenDialog {
+    DialogHandle handle;
+    ItemTexts texts;
+    bool ended;
+  };
+  OpenDialog* Find(DialogHandle dialog);
+
+  Canvas& canvas_;
+  Program* program_ = nullptr;
+  std::vector<OpenDialog> open_;
+  DialogHandle nextHandle_ = 1;
+};

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/calculation_run.h"
+#include "resources/resource_ids.h"
+#include "shell/main_window.h"
+#include "shell/startup_picture.h"
+#include "tests/shell/fake_platform.h"
+#include "view/number_text.h"
+#include "view/raster_canvas.h"
+#include "view/recording_canvas.h"
+
+namespace {
+
+// The whole program on a canvas of the given kind, the menu driven by hand
+// and the dialogs answered from the script.
+template <typename CanvasKind>
+struct World {
+  CanvasKind canvas;
+  FakePlatform platform{canvas};
+  Program program{platform, canvas};
+  World() { platform.Attach(program); }
+};
+
+DialogAnswer Params(std::vector<std::pair<std::uint16_t, std::string>> typed = {}) {
+  return {"MyDialog", std::move(typed), IDC_PARAMS_GO};
+}
+DialogAnswer Go() {
+  return {"MyDialog3", {}, IDC_READY_GO};
+}
+DialogAnswer Wait() {
+  return {"MyDialog3", {}, IDC_READY_WAIT};
+}
+
+std::vector<std::string> ParamsTexts(const ItemTexts& texts) {
+  return {texts.at(IDC_DISTANCE), texts.at(IDC_SPEED), texts.at(IDC_DURATION),
+          texts.at(IDC_TIMESTEP), texts.at(IDC_MARKER_INTERVAL)};
+}
+
+int NonBlackPixels(const RasterCanvas& canvas, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      count += canvas.ColourAt(x, y) != kBlack ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+TEST(StartCommand, AcceptedDefaultsGoThroughBothDialogsAndRunToTheEnd) {
+  World<RasterCanvas> world;
+  world.platform.script = {Params(), Go()};
+  world.platform.Choose(CMD_START);
+
+  EXPECT_EQ(world.platform.log,
+            (std::vector<std::string>{"erase", "open MyDialog", "press 200", "command 1005",
+                                      "open MyDialog3", "press 1021", "command 1010"}));
+  ASSERT_EQ(world.platform.shown.size(), 2u);
+  EXPECT_EQ(ParamsTexts(world.platform.shown[0]),
+            (std::vector<std::string>{"3.", "10.", "3.", "1.e-003", "0.3"}));
+  EXPECT_EQ(world.platform.shown[1].at(IDC_ITERATIONS), "3000.");
+  // 150 batches of 20 steps, each with its frame.
+  EXPECT_EQ(world.platform.frames, 150);
+  EXPECT_GE(world.program.orbit.t, 3.0);
+  EXPECT_EQ(world.program.flags.RunConfirmed, 0);
+  EXPECT_EQ(world.program.flags.SplashShown, 0);
+  EXPECT_EQ(world.canvas.ColourAt(320, 320), kWhite) << "acceleration panel";
+  EXPECT_EQ(world.canvas.ColourAt(300, 105), kWhite) << "reference circle";
+}
+
+TEST(StartCommand, OnlyTheFirstStartErasesAndItTakesTheStartupPictureAway) {
+  World<RasterCanvas> world;
+  DrawStartupPicture(world.canvas);
+  // The title band of the picture, above anything a starting point draws.
+  const auto titleBand = [&] { return NonBlackPixels(world.canvas, 180, 80, 412, 140); };
+  ASSERT_GT(titleBand(), 100);
+
+  world.platform.script = {Params(), Wait()};
+  world.platform.Choose(CMD_START);
+  EXPECT_EQ(titleBand(), 0);
+
+  // Something drawn before the second Start outlives it.
+  world.canvas.SelectPen(Pen{kRed, 1});
+  world.canvas.MoveTo(10, 400);
+  world.canvas.LineTo(40, 400);
+  world.platform.script = {Params(), Wait()};
+  world.platform.Choose(CMD_START);
+  EXPECT_EQ(world.canvas.ColourAt(20, 400), kRed);
+
+  int erases = 0;
+  for (const std::string& entry : world.platform.log) {
+    erases += entry == "erase" ? 1 : 0;
+  }
+  EXPECT_EQ(erases, 1);
+}
+
+TEST(StartCommand, DeclinedConfirmationDrawsOnlyTheStartingPoint) {
+  World<RecordingCanvas> world;
+  world.platform.script = {Params(), Wait()};
+  world.platform.Choose(CMD_START);
+
+  EXPECT_EQ(world.platform.log.back(), "press 1020");
+  EXPECT_EQ(world.platform.frames, 0);
+  EXPECT_EQ(world.program.orbit.t, 0.0);
+  EXPECT_EQ(world.program.flags.RunConfirmed, 0);
+  const auto& calls = world.canvas.calls;
+  auto drew = [&](const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  };
+  EXPECT_TRUE(drew("line 195 210")) << "the hidden first segment to the starting point";
+  EXPECT_TRUE(drew("line 550 398")) << "the starting velocity vector";
+  EXPECT_FALSE(drew("rectangle 320 320 470 430")) << "no scene without a run";
+}
+
+// A value typed into one field: what the orbit and the remembered values get,
+// and how the next Start shows it.
+struct TypedValue {
+  std::uint16_t field;
+  const char* typed;
+  double used;
+  const char* shownNextTime;
+};
+
+class TypedValues : public ::testing::TestWithParam<TypedValue> {};
+
+double Remembered(const OrbitParams& p, std::uint16_t field) {
+  switch (field) {
+    case IDC_DISTANCE:
+      return p.distance;
+    case IDC_SPEED:
+      return p.speed;
+    case IDC_DURATION:
+      return p.duration;
+    case IDC_TIMESTEP:
+      return p.timeStep;
+    default:
+      return p.markerInterval;
+  }
+}
+
+TEST_P(TypedValues, AreUsedInFullAndShownWithThreeDigits) {
+  const TypedValue row = GetParam();
+  World<RecordingCanvas> world;
+  world.platform.script = {Params({{row.field, row.typed}}), Wait(), Params(), Wait()};
+  world.platform.Choose(CMD_START);
+  EXPECT_EQ(Remembered(world.program.params, row.field), row.used);
+  world.platform.Choose(CMD_START);
+
+  ASSERT_EQ(world.platform.shown.size(), 4u);
+  EXPECT_EQ(world.platform.shown[2].at(row.field), row.shownNextTime);
+  // Confirming the shown text again uses what it shows.
+  const OrbitParams& p = world.program.params;
+  const OrbitState& s = world.program.orbit;
+  EXPECT_EQ(Remembered(p, row.field), ParseNumber(row.shownNextTime));
+  EXPECT_EQ(s.x, p.distance);
+  EXPECT_EQ(s.vy, p.speed * kAuYearPerKms);
+  EXPECT_EQ(s.duration, p.duration);
+  EXPECT_EQ(s.dt, p.timeStep);
+  EXPECT_EQ(s.markerInterval, p.markerInterval);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParameterDialog, TypedValues,
+    ::testing::Values(TypedValue{IDC_DISTANCE, "1.2345", 1.2345, "1.23"},
+                      TypedValue{IDC_DISTANCE, "1.5e2", 150.0, "150"},
+                      TypedValue{IDC_DISTANCE, "abc", 0.0, "0."},
+                      TypedValue{IDC_DISTANCE, "12abc", 12.0, "12."},
+                      // Longer than nine characters: read whole, not cut to "1.23456e-".
+                      TypedValue{IDC_DISTANCE, "1.23456e-5", 1.23456e-5, "1.23e-005"},
+                      TypedValue{IDC_SPEED, "   17.2", 17.2, "17.2"},
+                      TypedValue{IDC_DURATION, "0.000000000000125", 1.25e-13, "1.25e-013"},
+                      TypedValue{IDC_TIMESTEP, "0.015", 0.015, "1.5e-002"},
+                      TypedValue{IDC_MARKER_INTERVAL, "-0.5", -0.5, "-0.5"}));
+
+struct CountCase {
+  const char* duration;
+  const char* timeStep;
+  const char* shown;
+};
+
+TEST(ConfirmationDialog, ShowsTheStepCountWithSixDigits) {
+  const CountCase rows[] = {
+      {"3", "0.001", "3000."},   {"100", "0.001", "100000"}, {"1000", "0.001", "1.e+006"},
+      {"1", "0.003", "333.333"}, {"0", "0.001", "0."},
+  };
+  for (const CountCase& row : rows) {
+    World<RecordingCanvas> world;
+    world.platform.script = {Params({{IDC_DURATION, row.duration}, {IDC_TIMESTEP, row.timeStep}}),
+                             Wait()};
+    world.platform.Choose(CMD_START);
+    ASSERT_EQ(world.platform.shown.size(), 2u) << row.duration;
+    EXPECT_EQ(world.platform.shown[1].at(IDC_ITERATIONS), row.shown) << row.duration;
+  }
+}
+
+// Commands other than Start: what the window asks of the platform.
+struct CommandCase {
+  std::uint16_t command;
+  std::vector<DialogAnswer> script;
+  std::vector<std::string> log;
+};
+
+TEST(MainWindow, HandlesItsCommandsAndIgnoresOthers) {
+  const CommandCase rows[] = {
+      {CMD_ERASE, {}, {"erase"}},
+      {CMD_ABOUT, {{"MyDialog2", {}, IDC_ABOUT_OK}}, {"open MyDialog2", "press 100"}},
+      {CMD_QUIT, {}, {"destroy", "quit 0"}},
+      // The about box has one way out; any other press leaves it open.
+      {CMD_ABOUT,
+       {{"MyDialog2", {}, 2}, {"MyDialog2", {}, IDC_ABOUT_OK}},
+       {"open MyDialog2", "press 2", "press 100"}},
+      {1006, {}, {}},
+      {1009, {}, {}},
+      {0, {}, {}},
+  };
+  for (const CommandCase& row : rows) {
+    World<RecordingCanvas> world;
+    world.platform.script.assign(row.script.begin(), row.script.end());
+    MainWndProc(world.program, WM_COMMAND, row.command);
+    EXPECT_EQ(world.platform.log, row.log) << row.command;
+    EXPECT_TRUE(world.platform.script.empty()) << row.command;
+  }
+}
+
+TEST(MainWindow, EraseBlackensTheWholePicture) {
+  World<RasterCanvas> world;
+  world.platform.script = {Params(), Go()};
+  world.platform.Choose(CMD_START);
+  ASSERT_GT(NonBlackPixels(world.canvas, 0, 0, kClientWidth, kClientHeight), 1000);
+  world.platform.Choose(CMD_ERASE);
+  EXPECT_EQ(NonBlackPixels(world.canvas, 0, 0, kClientWidth, kClientHeight), 0);
+}
+
+TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrame) {
+  World<RecordingCanvas> world;
+  world.platform.closeAfterFrames = 3;
+  world.platform.script = {Params({{IDC_DURATION, "1e9"}}), Go()};
+  world.platform.Choose(CMD_START);
+  EXPECT_EQ(world.platform.frames, 3);
+  EXPECT_LT(world.program.orbit.t, 1.0);
+  EXPECT_EQ(world.program.flags.RunConfirmed, 0);
+}
+
+// Values a run cannot finish with are refused, and the dialog stays open with
+// the texts as typed until the user mends them.
+struct Refusal {
+  const char* timeStep;
+  const char* duration;
+  const char* named;
+};
+
+TEST(ParameterDialog, RefusesValuesARunCannotFinishWith) {
+  const Refusal rows[] = {
+      {"0", "3", "time step"},     {"-0.001", "3", "time step"},   {"-1", "3", "time step"},
+      {"abc", "3", "time step"},   {"", "3", "time step"},         {"1e-12", "3", "time step"},
+      {"1e999", "3", "time step"}, {"0.001", "1e999", "Duration"}, {"0.001", "-1e999", "Duration"},
+  };
+  for (const Refusal& row : rows) {
+    World<RecordingCanvas> world;
+    world.platform.script = {
+        Params({{IDC_DISTANCE, "5"}, {IDC_TIMESTEP, row.timeStep}, {IDC_DURATION, row.duration}}),
+        Params({{IDC_TIMESTEP, "0.002"}, {IDC_DURATION, "2"}}), Wait()};
+    world.platform.Choose(CMD_START);
+
+    ASSERT_EQ(world.platform.messages.size(), 1u) << row.timeStep;
+    EXPECT_NE(world.platform.messages[0].find(row.named), std::string::npos)
+        << world.platform.messages[0];
+    ASSERT_EQ(world.platform.keptOpen.size(), 1u) << row.timeStep;
+    EXPECT_EQ(ParamsTexts(world.platform.keptOpen[0]),
+              (std::vector<std::string>{"5", "10.", row.duration, row.timeStep, "0.3"}));
+    // The mended values are used, with the text the refusal left in place.
+    EXPECT_EQ(world.program.params.distance, 5.0);
+    EXPECT_EQ(world.program.orbit.dt, 0.002);
+    EXPECT_EQ(world.program.orbit.duration, 2.0);
+    EXPECT_EQ(world.platform.shown.back().at(IDC_ITERATIONS), "1000.");
+  }
+}
+
+TEST(ParameterDialog, AcceptsEveryStepARunCanFinishWith) {
+  for (const char* timeStep : {"1e-11", "0.0199", "0.02", "1e300"}) {
+    World<RecordingCanvas> world;
+    world.platform.script = {Params({{IDC_TIMESTEP, timeStep}}), Wait()};
+    world.platform.Choose(CMD_START);
+    EXPECT_TRUE(world.platform.messages.empty()) << timeStep;
+    EXPECT_EQ(world.program.orbit.dt, ParseNumber(timeStep));
+    EXPECT_GE(world.program.orbit.stepsPerPlot, 1) << timeStep;
+  }
+}
+
+}  // namespace
