@@ -31,20 +31,35 @@ inline constexpr Brush kDefaultBrush{kWhite};
 // Pixel conventions of every canvas:
 // - Coordinates are pixels of the client area, (0, 0) at the top-left, x to
 //   the right, y downward. Any 32-bit coordinate is allowed; what falls
-//   outside the surface is clipped away.
+//   outside the surface is clipped away, and what stays is exactly what the
+//   whole drawing puts there.
 // - The current position starts at (0, 0). MoveTo sets it without drawing;
 //   LineTo draws from it to the target and leaves it at the target.
-// - A pen of width 1 draws the line's pixels from the start up to, but not
-//   including, the target. A wider pen is round: a disc of that diameter is
-//   stamped along the line, both ends included.
+// - A line's path has one pixel per step along its longer axis (x when both
+//   are equal); across, it takes the ideal line's position rounded to the
+//   nearest pixel, a half going to the smaller coordinate. A pen of width 1
+//   draws the path from the start up to, but not including, the target, so a
+//   line to the current position draws nothing.
+// - A wider pen is round: its disc is stamped on every pixel of the path, both
+//   ends included (a line to the current position leaves one disc). Width 2
+//   is the 2 x 2 block of the pixel and its neighbours to the left, above and
+//   above-left; width 3 is the pixel and its four neighbours, a 3 x 3 block
+//   without its corners. Other widths draw as the nearest of 1 and 3.
 // - Ellipse and Rectangle take a box whose right and bottom edges are
-//   exclusive: with a pen of width 1 the figure covers columns left..right-1
-//   and rows top..bottom-1. The outline uses the pen, centred on that border,
-//   the inside the brush. A box given right-to-left or bottom-to-top is drawn
-//   as its normalised box. Neither moves the current position.
-// - Text is a row of opaque 7-pixel-wide character cells, black on white,
-//   with its top-left corner at the given point; every character of the view
-//   draws exactly one cell.
+//   exclusive: the figure covers columns left..right-1 and rows top..bottom-1,
+//   and is empty when the box has no width or no height. A box given
+//   right-to-left or bottom-to-top is drawn as its normalised box. The
+//   figure's pixels with a neighbour outside it (left, right, above or below)
+//   are its outline: the brush fills the others, then the pen's disc is
+//   stamped on every outline pixel, so a wider pen reaches past the box by
+//   its disc. Neither moves the current position.
+// - An ellipse holds, row by row, the pixels whose centres lie inside the
+//   ellipse inscribed in the box shrunk by a quarter pixel on every side; its
+//   middle row or rows and middle column or columns always span the box. It
+//   is symmetric about the box's centre.
+// - Text is a row of opaque character cells 7 pixels wide and 14 high, black
+//   on white, with its top-left corner at the given point; every character
+//   draws exactly one cell, a character without a glyph a blank one.
 class Canvas {
  public:
   virtual ~Canvas() = default;
