@@ -4,17 +4,22 @@
 
 // Storage a FormatNumber text needs for `digits` significant digits: a minus
 // sign, the digits, the point, "e+123" and the terminator.
-constexpr int FormatBufferSize(int digits) { return digits + 8; }
+constexpr int FormatBufferSize(int digits) {
+  return digits + 8;
+}
 
 // Writes `value` with `digits` (>= 1) significant digits into `buffer`, which
 // holds at least FormatBufferSize(digits) bytes, and returns `buffer`.
 // Fixed layout for 0.1 <= |value| < 10^digits and zero ("3.", "0.3", "100"),
-// otherwise the exponent layout ("1.e-003", "1.23e+004"). Never allocates,
-// never looks at the locale.
+// otherwise the exponent layout ("1.e-003", "1.23e+004"). Rounds half up,
+// through the first 17 digits of the exact value. Infinities and NaNs show
+// as "1.#INF", "-1.#IND", "1.#QNAN", "1.#SNAN", cut short below six digits
+// ("1.#J" at three). Never allocates, never looks at the locale.
 char* FormatNumber(double value, int digits, char* buffer);
 
 // Reads the number at the start of a zero-terminated text, after leading
 // blanks; anything after the number is ignored. Gives the nearest double, an
 // infinity or zero of its sign when out of range, and +0 when there is no
-// number at all.
+// number at all. "d" and "D" mark an exponent as "e" and "E" do. Reads no
+// further than the first character that does not fit the number.
 double ParseNumber(const char* text);
