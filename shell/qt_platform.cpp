@@ -202,8 +202,10 @@ struct QtPlatform::OpenDialog {
 
 QFont DialogFont() {
   QFont font;
-  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial",
-                    "Nimbus Sans", "DejaVu Sans"});
+  // DejaVu Sans at 8 points has the character height of the original face, 13
+  // pixels at 96 dpi; the Helvetica look-alikes are nearer in shape but 16
+  // pixels high, which would stretch every dialog by a quarter.
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"});
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(8);
   return font;
@@ -231,8 +233,11 @@ QtPlatform::QtPlatform()
     for (const MenuItemTemplate& item : menu->items) {
       QAction* action = window_->menuBar()->addAction(Latin1(item.text));
       const std::uint16_t command = item.command;
-      QObject::connect(action, &QAction::triggered, window_.get(),
-                       [this, command] { OnMenuCommand(command); });
+      // Queued, so that the menu bar has left its pressed state before a
+      // command opens a dialog or runs a calculation.
+      QObject::connect(
+          action, &QAction::triggered, window_.get(), [this, command] { OnMenuCommand(command); },
+          Qt::QueuedConnection);
     }
   }
   canvasWidget_ = new CanvasWidget(canvas_, window_.get());
