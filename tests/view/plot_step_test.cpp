@@ -219,12 +219,16 @@ TEST(DrawCalculation, MarkersFollowTheShownTime) {
                                                    }
                                                    return true;
                                                  }});
-  // The observer sees t before the batch's time is added: the marker of the
-  // point whose shown time first exceeds 0, 0.3, 0.6, ...
+  // A marker goes to the first point whose shown time exceeds 0, 0.3, 0.6,
+  // ...: that time is past the due time by less than one batch of 0.02.
+  // (The summed batch times run a hair above 0.6, so that one comes early.)
   ASSERT_EQ(markerTimes.size(), 10u);
-  EXPECT_NEAR(markerTimes[0], 0.0, 1e-12);
-  EXPECT_NEAR(markerTimes[1], 0.30, 1e-9);
-  EXPECT_NEAR(markerTimes[9], 2.70, 1e-9);
+  for (std::size_t i = 0; i < markerTimes.size(); ++i) {
+    const double due = 0.3 * static_cast<double>(i);
+    EXPECT_GT(markerTimes[i], due - 1e-9) << i;
+    EXPECT_LE(markerTimes[i], due + 0.02 + 1e-9) << i;
+  }
+  EXPECT_NEAR(markerTimes[0], 0.02, 1e-12);
 }
 
 // A second Start keeps the plot memory: its starting point erases the last

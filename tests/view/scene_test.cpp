@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/trunc_to_int.h"
 #include "view/recording_canvas.h"
 
 namespace {
