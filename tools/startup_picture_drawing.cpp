@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/text_mask.h"
 
@@ -54,6 +56,20 @@ std::mt19937 speckleSource(19970109);
 
 bool Chance(int perMille) {
   return static_cast<int>(speckleSource() % 1000) < perMille;
+}
+
+// Moves `count` randomly chosen elements to the front. Written out rather than
+// std::shuffle, whose order differs between standard libraries.
+template <typename T>
+void ChooseFront(std::vector<T>& items, std::size_t count) {
+  if (count > items.size()) {
+    std::fprintf(stderr, "only %zu places for %zu speckles\n", items.size(), count);
+    std::exit(1);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t pick = i + speckleSource() % (items.size() - i);
+    std::swap(items[i], items[pick]);
+  }
 }
 
 void FillBox(IndexedPicture& picture, const Box& box, std::uint8_t index) {
@@ -317,11 +333,11 @@ void DrawPlanet(IndexedPicture& picture) {
       }
     }
   }
-  std::shuffle(litGlobe.begin(), litGlobe.end(), speckleSource);
-  std::shuffle(ringEdges.begin(), ringEdges.end(), speckleSource);
   constexpr std::size_t kYellowSpeckles = 26;
   constexpr std::size_t kDarkYellowSpeckles = 2;
   constexpr std::size_t kBlueRingPixels = 7;
+  ChooseFront(litGlobe, kYellowSpeckles + kDarkYellowSpeckles);
+  ChooseFront(ringEdges, kBlueRingPixels);
   for (std::size_t i = 0; i < kYellowSpeckles + kDarkYellowSpeckles; ++i) {
     const auto [x, y] = litGlobe[i];
     picture.at(x, y) = i < kDarkYellowSpeckles ? kDarkYellow : kYellow;
