@@ -1,0 +1,554 @@
+#include "view/raster_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+using Points = std::set<std::pair<int, int>>;
+using Art = std::vector<std::string>;
+
+char Letter(Colour c) {
+  switch (c) {
+    case kBlack:
+      return '.';
+    case kWhite:
+      return '#';
+    case kRed:
+      return 'R';
+    case kGreen:
+      return 'G';
+    case kYellow:
+      return 'Y';
+    case kGray:
+      return '+';
+    default:
+      return '?';
+  }
+}
+
+// The canvas as text, one letter a pixel: '.' black, '#' white, R G Y red,
+// green, yellow, '+' gray.
+Art Picture(const RasterCanvas& canvas, int left, int top, int width, int height) {
+  Art art;
+  for (int y = top; y < top + height; ++y) {
+    std::string row;
+    for (int x = left; x < left + width; ++x) {
+      row += Letter(canvas.ColourAt(x, y));
+    }
+    art.push_back(row);
+  }
+  return art;
+}
+
+Art Picture(const RasterCanvas& canvas) {
+  return Picture(canvas, 0, 0, canvas.width(), canvas.height());
+}
+
+Points PixelsNotBlack(const RasterCanvas& canvas) {
+  Points points;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (canvas.ColourAt(x, y) != kBlack) {
+        points.insert({x, y});
+      }
+    }
+  }
+  return points;
+}
+
+void Line(RasterCanvas& canvas, Pen pen, int x0, int y0, int x1, int y1) {
+  SelectedPen selected(canvas, pen);
+  canvas.MoveTo(x0, y0);
+  canvas.LineTo(x1, y1);
+}
+
+TEST(RasterCanvasTest, FreshCanvasIsBlackAndStoresRgb32Words) {
+  RasterCanvas canvas(4, 3);
+  EXPECT_EQ(Picture(canvas), (Art{"....", "....", "...."}));
+  EXPECT_EQ(canvas.pixels()[0], 0xFF000000u);
+
+  Line(canvas, {kRed, 1}, 1, 2, 2, 2);
+  EXPECT_EQ(canvas.pixels()[2 * 4 + 1], 0xFFFF1E1Eu);
+  EXPECT_EQ(canvas.ColourAt(1, 2), kRed);
+}
+
+// Width 1: one pixel per step of the longer axis, the target left out, the
+// other axis rounded to nearest with halves going to the smaller coordinate.
+TEST(RasterCanvasTest, ThinLinesLeaveOutTheTarget) {
+  struct Row {
+    int x0, y0, x1, y1;
+    Points expected;
+  };
+  const Row rows[] = {
+      {1, 1, 6, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+      {6, 1, 1, 1, {{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}}},
+      {1, 1, 1, 5, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}},
+      {1, 5, 1, 1, {{1, 5}, {1, 4}, {1, 3}, {1, 2}}},
+      {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+      {5, 2, 0, 0, {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}}},
+      {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},  // (2, 0.5) goes up
+      {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
+      {2, 0, 3, 4, {{2, 0}, {2, 1}, {2, 2}, {3, 3}}},  // (2.5, 2) goes left
+      {3, 4, 2, 0, {{3, 4}, {3, 3}, {2, 2}, {2, 1}}},
+      {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+      {3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}}},
+      {7, 5, 1, 2, {{7, 5}, {6, 4}, {5, 4}, {4, 3}, {3, 3}, {2, 2}}},  // halves go up
+      {3, 3, 3, 3, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << row.x0 << "," << row.y0 << " -> " << row.x1 << "," << row.y1);
+    RasterCanvas canvas(10, 8);
+    Line(canvas, {kRed, 1}, row.x0, row.y0, row.x1, row.y1);
+    EXPECT_EQ(PixelsNotBlack(canvas), row.expected);
+  }
+}
+
+TEST(RasterCanvasTest, WidePensStampTheirDiscWithBothEndsIncluded) {
+  struct Row {
+    int width, x0, y0, x1, y1;
+    Art expected;
+  };
+  const Row rows[] = {
+      {2, 2, 2, 5, 2, {".......", ".RRRRR.", ".RRRRR.", ".......", "......."}},
+      {2, 3, 3, 3, 3, {".......", ".......", "..RR...", "..RR...", "......."}},
+      {2, 2, 1, 4, 3, {".RR....", ".RRR...", "..RRR..", "...RR..", "......."}},
+      {3, 2, 2, 5, 2, {".......", "..RRRR.", ".RRRRRR", "..RRRR.", "......."}},
+      {3, 3, 2, 3, 2, {".......", "...R...", "..RRR..", "...R...", "......."}},
+      {3, 2, 1, 4, 3, {"..R....", ".RRR...", "..RRR..", "...RRR.", "....R.."}},
+      {7, 3, 2, 3, 2, {".......", "...R...", "..RRR..", "...R...", "......."}},
+      {0, 1, 2, 4, 2, {".......", ".......", ".RRR...", ".......", "......."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "width " << row.width << " " << row.x0 << "," << row.y0
+                                    << " -> " << row.x1 << "," << row.y1);
+    RasterCanvas canvas(7, 5);
+    Line(canvas, {kRed, row.width}, row.x0, row.y0, row.x1, row.y1);
+    EXPECT_EQ(Picture(canvas), row.expected);
+  }
+}
+
+TEST(RasterCanvasTest, LineToLeavesThePositionAtTheTargetAndFiguresDoNotMoveIt) {
+  RasterCanvas canvas(10, 10);
+  SelectedPen pen(canvas, {kRed, 1});
+  canvas.LineTo(3, 0);  // from the starting position (0, 0)
+  canvas.Ellipse(5, 5, 9, 9);
+  canvas.Rectangle(5, 5, 9, 9);
+  canvas.Text(0, 100, "x");
+  canvas.LineTo(3, 3);
+  Points expected{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}};
+  Points drawn;
+  for (const auto& point : PixelsNotBlack(canvas)) {
+    if (point.first < 5) {
+      drawn.insert(point);
+    }
+  }
+  EXPECT_EQ(drawn, expected);
+}
+
+// A line to a point far away must put exactly the visible pixels of the same
+// line ended just past the edge: both follow one ideal line, so every step
+// they share is the same pixel. Points are p + k * d for small directions d.
+TEST(RasterCanvasTest, FarLinesDrawTheVisiblePartOfTheWholeLine) {
+  struct Row {
+    int px, py, dx, dy;
+    std::int64_t farFrom, farTo;    // k of the far line's ends
+    std::int64_t nearFrom, nearTo;  // k of ends just past the surface
+  };
+  const Row rows[] = {
+      {400, 390, 7, -3, 0, 280000000, 0, 100},
+      {400, 390, -7, 3, 0, 300000000, 0, 100},
+      {300, 210, 3, 7, -300000000, 300000000, -40, 40},
+      {300, 210, 1, 1, -2147483347, 1847483647, -301, 333},
+      {300, 210, 1000, 1, -2000000, 2000000, -1, 1},
+      {300, 210, 1, -1000, -2000000, 2000000, -1, 1},
+      {-5, 3, 2, 1, -1000000000, 1000000000, -10, 330},
+      {400, 390, -4, -3, -500000000, 0, -100, 0},
+      {631, 433, 13, 11, -150000000, 150000000, -60, 5},
+  };
+  for (const Row& row : rows) {
+    for (int width : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "p " << row.px << "," << row.py << " d " << row.dx << ","
+                                      << row.dy << " width " << width);
+      auto point = [&row](std::int64_t k) {
+        return std::pair<int, int>(static_cast<int>(row.px + k * row.dx),
+                                   static_cast<int>(row.py + k * row.dy));
+      };
+      RasterCanvas far;
+      RasterCanvas near;
+      Line(far, {kRed, width}, point(row.farFrom).first, point(row.farFrom).second,
+           point(row.farTo).first, point(row.farTo).second);
+      Line(near, {kRed, width}, point(row.nearFrom).first, point(row.nearFrom).second,
+           point(row.nearTo).first, point(row.nearTo).second);
+      EXPECT_FALSE(PixelsNotBlack(near).empty());
+      EXPECT_EQ(Picture(far), Picture(near));
+    }
+  }
+}
+
+TEST(RasterCanvasTest, LinesBetweenExtremeCoordinatesReturnAtOnce) {
+  struct Row {
+    int x0, y0, x1, y1;
+    int visible;  // pixels drawn with width 1, -1 not counted
+  };
+  const Row rows[] = {
+      {kMin, kMin, kMax, kMax, 434},  // the diagonal x = y, clipped to the rows
+      {kMin, kMax, kMax, kMin, 0},    // x + y = -1 misses the surface
+      {kMin, 200, kMax, 200, 632},
+      {kMax, 200, kMin, 201, 632},
+      {100, kMin, 100, kMax, 434},
+      {kMax, kMax, kMax, kMin, 0},
+      {400, 390, -2000000000, 1500000000, -1},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 50; ++round) {
+    for (const Row& row : rows) {
+      RasterCanvas canvas;
+      Line(canvas, {kRed, 1 + round % 3}, row.x0, row.y0, row.x1, row.y1);
+      if (round == 0 && row.visible >= 0) {
+        SCOPED_TRACE(testing::Message()
+                     << row.x0 << "," << row.y0 << " -> " << row.x1 << "," << row.y1);
+        EXPECT_EQ(PixelsNotBlack(canvas).size(), static_cast<std::size_t>(row.visible));
+      }
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(RasterCanvasTest, FiguresCoverTheBoxWithoutItsRightAndBottomEdges) {
+  enum Shape { kRect, kOval };
+  struct Row {
+    Shape shape;
+    int width, left, top, right, bottom;
+    int minX, minY, maxX, maxY;  // of the drawn pixels; minX > maxX for none
+  };
+  const Row rows[] = {
+      {kRect, 1, 3, 2, 9, 7, 3, 2, 8, 6},   {kRect, 1, 9, 7, 3, 2, 3, 2, 8, 6},
+      {kRect, 1, 9, 2, 3, 7, 3, 2, 8, 6},   {kRect, 2, 3, 2, 9, 7, 2, 1, 8, 6},
+      {kRect, 3, 3, 2, 9, 7, 2, 1, 9, 7},   {kRect, 1, 4, 4, 5, 5, 4, 4, 4, 4},
+      {kOval, 1, 3, 2, 9, 7, 3, 2, 8, 6},   {kOval, 1, 9, 7, 3, 2, 3, 2, 8, 6},
+      {kOval, 2, 3, 2, 9, 7, 2, 1, 8, 6},   {kOval, 3, 3, 2, 9, 7, 2, 1, 9, 7},
+      {kOval, 1, 2, 5, 14, 6, 2, 5, 13, 5}, {kOval, 1, 6, 1, 7, 11, 6, 1, 6, 10},
+      {kOval, 1, 4, 4, 4, 9, 1, 0, 0, 0},   {kRect, 3, 4, 4, 9, 4, 1, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << (row.shape == kRect ? "rectangle " : "ellipse ") << row.left << "," << row.top
+                 << "," << row.right << "," << row.bottom << " width " << row.width);
+    RasterCanvas canvas(16, 12);
+    SelectedPen pen(canvas, {kRed, row.width});
+    if (row.shape == kRect) {
+      canvas.Rectangle(row.left, row.top, row.right, row.bottom);
+    } else {
+      canvas.Ellipse(row.left, row.top, row.right, row.bottom);
+    }
+    const Points drawn = PixelsNotBlack(canvas);
+    if (row.minX > row.maxX) {
+      EXPECT_TRUE(drawn.empty());
+      continue;
+    }
+    int minX = 99, minY = 99, maxX = -1, maxY = -1;
+    for (const auto& [x, y] : drawn) {
+      minX = std::min(minX, x);
+      minY = std::min(minY, y);
+      maxX = std::max(maxX, x);
+      maxY = std::max(maxY, y);
+    }
+    EXPECT_EQ(std::vector<int>({minX, minY, maxX, maxY}),
+              std::vector<int>({row.minX, row.minY, row.maxX, row.maxY}));
+  }
+}
+
+// The small figures the plot draws, pixel for pixel: the outline in the pen's
+// colour, the inside in the brush's.
+TEST(RasterCanvasTest, SmallFiguresHaveTheirOutlineAroundTheFill) {
+  struct Row {
+    Pen pen;
+    Brush brush;
+    bool rectangle;
+    Art expected;  // the box drawn at (2, 2), shown from (0, 0)
+  };
+  const Row rows[] = {
+      {{kRed, 1},
+       {kWhite},
+       true,
+       {"..........", "..........", "..RRRRRR..", "..R####R..", "..R####R..", "..RRRRRR..",
+        "..........", ".........."}},
+      {{kGreen, 1},
+       {kWhite},
+       false,
+       {"..........", "..........", "....GG....", "...G##G...", "..G####G..", "..G####G..",
+        "...G##G...", "....GG...."}},
+      // the sun: a round yellow dot with a white heart
+      {{kYellow, 3},
+       {kWhite},
+       false,
+       {"..........", "....YY....", "...YYYY...", "..YYYYYY..", ".YYY##YYY.", ".YYY##YYY.",
+        "..YYYYYY..", "...YYYY..."}},
+      // the vector origin: a green disc, white inside
+      {{kGreen, 2},
+       {kWhite},
+       false,
+       {"..........", "...GGG....", "..GGGGG...", ".GGG#GGG..", ".GG###GG..", ".GGG#GGG..",
+        "..GGGGG...", "...GGG...."}},
+      {{kWhite, 2},
+       {kBlack},
+       true,
+       {"..........", ".#######..", ".#######..", ".##...##..", ".##...##..", ".#######..",
+        ".#######..", ".........."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "pen width " << row.pen.width);
+    RasterCanvas canvas(10, 10);
+    SelectedPen pen(canvas, row.pen);
+    SelectedBrush brush(canvas, row.brush);
+    if (row.rectangle) {
+      canvas.Rectangle(2, 2, 8, 6 + (row.pen.width == 2 ? 1 : 0));
+    } else {
+      canvas.Ellipse(2, 2, 8, 8);
+    }
+    EXPECT_EQ(Picture(canvas, 0, 0, 10, 8), row.expected);
+  }
+}
+
+// Ellipses of every proportion: each row one run, symmetric about the box's
+// centre, the middle rows and columns spanning the box, and with a pen of
+// width 1 an outline one pixel thin all round (two outline neighbours each).
+TEST(RasterCanvasTest, EllipsesAreSymmetricConvexAndReachTheirBox) {
+  struct Row {
+    int left, top, right, bottom;
+    bool thin;  // outline one pixel thin; boxes a few pixels across have thick ends
+  };
+  const Row rows[] = {
+      {195, 105, 405, 315, true}, {195, 105, 406, 316, true}, {300, 210, 301, 211, false},
+      {10, 10, 12, 12, false},    {10, 10, 13, 13, true},     {20, 20, 27, 27, true},
+      {5, 100, 600, 104, false},  {5, 100, 600, 102, false},  {300, 3, 302, 430, false},
+      {300, 3, 301, 430, false},  {40, 40, 240, 140, true},   {40, 40, 141, 301, true},
+      {160, 70, 440, 350, true},  {600, 400, 700, 500, true}, {3, 3, 600, 30, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "ellipse " << row.left << "," << row.top << "," << row.right
+                                    << "," << row.bottom);
+    RasterCanvas canvas(800, 600);
+    {
+      SelectedPen pen(canvas, {kRed, 1});
+      SelectedBrush brush(canvas, {kWhite});
+      canvas.Ellipse(row.left, row.top, row.right, row.bottom);
+    }
+    const int w = row.right - row.left;
+    const int h = row.bottom - row.top;
+    for (int y = 0; y < h; ++y) {
+      int first = -1, last = -1, count = 0;
+      for (int x = 0; x < w; ++x) {
+        const Colour c = canvas.ColourAt(row.left + x, row.top + y);
+        const Colour mirrored = canvas.ColourAt(row.right - 1 - x, row.bottom - 1 - y);
+        ASSERT_EQ(c, mirrored) << "at " << x << "," << y;
+        ASSERT_EQ(c, canvas.ColourAt(row.right - 1 - x, row.top + y)) << "at " << x << "," << y;
+        if (c != kBlack) {
+          first = first < 0 ? x : first;
+          last = x;
+          ++count;
+        }
+      }
+      ASSERT_GT(count, 0) << "row " << y;
+      ASSERT_EQ(count, last - first + 1) << "row " << y;
+    }
+    for (int y = row.top; y < row.bottom; ++y) {
+      for (int x = row.left; x < row.right; ++x) {
+        if (canvas.ColourAt(x, y) != kRed || !row.thin) {
+          continue;
+        }
+        int neighbours = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            neighbours += (dx != 0 || dy != 0) && canvas.ColourAt(x + dx, y + dy) == kRed;
+          }
+        }
+        EXPECT_EQ(neighbours, 2) << "at " << x << "," << y;
+      }
+    }
+    const int middleRow = row.top + (h - 1) / 2;
+    const int middleColumn = row.left + (w - 1) / 2;
+    EXPECT_NE(canvas.ColourAt(row.left, middleRow), kBlack);
+    EXPECT_NE(canvas.ColourAt(row.right - 1, middleRow), kBlack);
+    EXPECT_NE(canvas.ColourAt(middleColumn, row.top), kBlack);
+    EXPECT_NE(canvas.ColourAt(middleColumn, row.bottom - 1), kBlack);
+  }
+}
+
+// Drawing on a surface that shows only part of a figure puts the pixels the
+// whole figure has there: the small surface looks through a window onto a
+// large one where the figure fits.
+TEST(RasterCanvasTest, ClippedFiguresAreWindowsOntoTheWholeFigure) {
+  constexpr int kLeft = 150, kTop = 120;  // where the small surface sits
+  struct Row {
+    bool rectangle;
+    int width, left, top, right, bottom;
+  };
+  const Row rows[] = {
+      {false, 1, 100, 100, 300, 260}, {false, 2, 100, 100, 300, 260},
+      {false, 3, 100, 100, 300, 260}, {false, 3, 151, 121, 157, 127},
+      {false, 2, 149, 119, 155, 125}, {false, 2, 180, 170, 186, 176},
+      {true, 2, 149, 119, 180, 175},  {true, 3, 120, 150, 250, 240},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << (row.rectangle ? "rectangle " : "ellipse ") << row.left << "," << row.top << ","
+                 << row.right << "," << row.bottom << " width " << row.width);
+    RasterCanvas whole(400, 400);
+    RasterCanvas part(40, 60);
+    auto draw = [&row](RasterCanvas& canvas, int dx, int dy) {
+      SelectedPen pen(canvas, {kGreen, row.width});
+      SelectedBrush brush(canvas, {kGray});
+      if (row.rectangle) {
+        canvas.Rectangle(row.left + dx, row.top + dy, row.right + dx, row.bottom + dy);
+      } else {
+        canvas.Ellipse(row.left + dx, row.top + dy, row.right + dx, row.bottom + dy);
+      }
+    };
+    draw(whole, 0, 0);
+    draw(part, -kLeft, -kTop);
+    EXPECT_EQ(Picture(part), Picture(whole, kLeft, kTop, part.width(), part.height()));
+  }
+}
+
+TEST(RasterCanvasTest, HugeEllipsesDrawOnlyTheirVisibleRowsAndStaySymmetric) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 20; ++round) {
+    RasterCanvas canvas;
+    SelectedPen pen(canvas, {kWhite, 1 + round % 3});
+    SelectedBrush brush(canvas, {kBlack});
+    canvas.Ellipse(-2000000000, -1900000000, 2000000000, 2100000000);
+    canvas.Ellipse(kMax, kMax, kMin, kMin);
+    canvas.Rectangle(kMin, kMin, kMax, kMax);
+    EXPECT_TRUE(PixelsNotBlack(canvas).empty());
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  // The left tip of an ellipse 2e9 pixels wide and 2e5 high, too large to be
+  // settled exactly: still symmetric about its middle row (216.5), thin, and
+  // where the curve is.
+  RasterCanvas canvas;
+  SelectedPen pen(canvas, {kYellow, 1});
+  const double w = 2e9, h = 2e5;
+  canvas.Ellipse(100, 217 - 100000, 100 + 2000000000, 217 + 100000);
+  for (int y = 0; y < canvas.height(); ++y) {
+    int first = -1;
+    for (int x = 0; x < canvas.width(); ++x) {
+      ASSERT_EQ(canvas.ColourAt(x, y), canvas.ColourAt(x, canvas.height() - 1 - y))
+          << "at " << x << "," << y;
+      if (first < 0 && canvas.ColourAt(x, y) != kBlack) {
+        first = x;
+      }
+    }
+    const double yHalf = std::abs(2.0 * y + 1 - 434);
+    const double xHalf = (w - 0.5) * std::sqrt(1 - (yHalf / (h - 0.5)) * (yHalf / (h - 0.5)));
+    const double expected = 100 + (w - 1 - xHalf) / 2;
+    if (expected < canvas.width() - 1) {
+      EXPECT_NEAR(first, expected, 1.0) << "row " << y;
+    }
+  }
+  EXPECT_EQ(canvas.ColourAt(99, 216), kBlack);
+  EXPECT_EQ(canvas.ColourAt(100, 216), kYellow);
+  EXPECT_EQ(canvas.ColourAt(101, 216), kWhite);
+}
+
+TEST(RasterCanvasTest, TextCellsAreOpaqueSevenPixelsWideAndFourteenHigh) {
+  RasterCanvas canvas;
+  {
+    SelectedPen pen(canvas, {kRed, 1});
+    SelectedBrush brush(canvas, {kRed});
+    canvas.Rectangle(0, 0, canvas.width(), canvas.height());
+  }
+  canvas.Text(345, 328, "10. ");
+  canvas.Text(373, 328, "#");
+  for (int x = 344; x <= 381; ++x) {
+    for (int y = 327; y <= 342; ++y) {
+      const bool inside = x >= 345 && x <= 379 && y >= 328 && y <= 341;
+      const Colour c = canvas.ColourAt(x, y);
+      ASSERT_EQ(inside, c == kBlack || c == kWhite) << "at " << x << "," << y;
+    }
+  }
+  // the blank fourth cell of "10. " ends the field at 372
+  EXPECT_EQ(Picture(canvas, 366, 328, 7, 14), Art(14, "#######"));
+  // '#' of the bold 7 x 14 face, and '1'
+  EXPECT_EQ(Picture(canvas, 373, 333, 7, 1), Art{"......#"});
+  EXPECT_EQ(Picture(canvas, 373, 334, 7, 1), Art{"#....##"});
+  EXPECT_EQ(Picture(canvas, 345, 330, 7, 10),
+            (Art{"##..###", "#...###", "....###", "##..###", "##..###", "##..###", "##..###",
+                 "##..###", "##..###", "......#"}));
+}
+
+TEST(RasterCanvasTest, TextIsClippedAtEveryEdge) {
+  struct Row {
+    int x, y;
+  };
+  const Row rows[] = {{-3, 5},   {5, -9},   {28, 10},  {25, 2},         {kMin, 0},
+                      {kMax, 0}, {0, kMax}, {0, kMin}, {kMax - 6, kMax}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "text at " << row.x << "," << row.y);
+    RasterCanvas part(32, 16);
+    part.Text(row.x, row.y, "A#g");
+    if (row.x > -30 && row.x < 40 && row.y > -30 && row.y < 40) {
+      RasterCanvas whole(100, 60);
+      whole.Text(row.x + 30, row.y + 20, "A#g");
+      EXPECT_EQ(Picture(part), Picture(whole, 30, 20, part.width(), part.height()));
+    } else {
+      EXPECT_TRUE(PixelsNotBlack(part).empty());
+    }
+  }
+}
+
+TEST(RasterCanvasTest, BlitCopiesTheVisiblePartOfThePicture) {
+  // a 4 x 3 picture of numbered words in rows of 5 (one spare word each)
+  std::vector<std::uint32_t> source(5 * 3);
+  for (int i = 0; i < 15; ++i) {
+    source[i] = 0xFF000000u + i;
+  }
+  struct Row {
+    int x, y;
+    std::vector<int> expected;  // word index per pixel of the 3 x 3 surface, -1 untouched
+  };
+  const Row rows[] = {
+      {0, 0, {0, 1, 2, 5, 6, 7, 10, 11, 12}},
+      {-1, -1, {6, 7, 8, 11, 12, 13, -1, -1, -1}},
+      {2, 1, {-1, -1, -1, -1, -1, 0, -1, -1, 5}},
+      {-4, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {kMax, kMax, {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {kMin, kMin, {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "blit at " << row.x << "," << row.y);
+    RasterCanvas canvas(3, 3);
+    canvas.Blit(row.x, row.y, 4, 3, source.data(), 5);
+    for (int i = 0; i < 9; ++i) {
+      const std::uint32_t expected = row.expected[i] < 0 ? 0xFF000000u : source[row.expected[i]];
+      EXPECT_EQ(canvas.pixels()[i], expected) << "pixel " << i;
+    }
+  }
+}
+
+TEST(RasterCanvasTest, EraseToBlackClearsEverything) {
+  RasterCanvas canvas;
+  canvas.Text(0, 0, "erase me");
+  SelectedBrush brush(canvas, {kGreen});
+  canvas.Rectangle(-10, -10, 700, 500);
+  canvas.EraseToBlack();
+  for (int i = 0; i < canvas.width() * canvas.height(); ++i) {
+    ASSERT_EQ(canvas.pixels()[i], 0xFF000000u) << "pixel " << i;
+  }
+}
+
+}  // namespace
