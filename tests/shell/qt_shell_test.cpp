@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resources/resource_ids.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/qt_platform.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "qt_shell_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    auto* created = new QApplication(argc, argv);
+    QApplication::setStyle("Windows");
+    QApplication::setFont(DialogFont());
+    QApplication::setQuitOnLastWindowClosed(false);
+    return created;
+  }();
+  return *app;
+}
+
+bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) {
+      return false;
+    }
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+// What a dialog control shows: a button's caption or a field's text.
+std::string Caption(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+    return button->text().toStdString();
+  }
+  if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+    return "[" + field->text().toStdString() + "]";
+  }
+  return widget == nullptr ? "(none)" : "(other)";
+}
+
+QPushButton* ButtonOf(QDialog& dialog, const char* caption) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->text() == caption) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+QLineEdit* FieldShowing(QDialog& dialog, const char* text) {
+  for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+    if (field->text() == text) {
+      return field;
+    }
+  }
+  return nullptr;
+}
+
+void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+// Answers the modal dialogs as they open, each with the next step, once the
+// dialog is shown and has the keyboard.
+class DialogSteps {
+ public:
+  using Step = std::function<void(QDialog&)>;
+
+  explicit DialogSteps(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+    poll_.start(5);
+  }
+  bool done() const { return steps_.empty(); }
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (steps_.empty() || dialog == nullptr || !dialog->isActiveWindow() ||
+        dialog->property("answered").toBool()) {
+      return;
+    }
+    dialog->setProperty("answered", true);
+    const Step step = steps_.front();
+    steps_.pop_front();
+    step(*dialog);
+  }
+
+  std::deque<Step> steps_;
+  QTimer poll_;
+};
+
+DialogSteps::Step Click(const char* caption) {
+  return [caption](QDialog& dialog) { ButtonOf(dialog, caption)->click(); };
+}
+
+// The application's event loop, as the program runs it, entered with `start`
+// pending; gives up with 99 after the timeout.
+int ExecWith(const std::function<void()>& start, int timeoutMs = 10000) {
+  QTimer starter;
+  starter.setSingleShot(true);
+  QObject::connect(&starter, &QTimer::timeout, start);
+  starter.start(0);
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  giveUp.start(timeoutMs);
+  return QCoreApplication::exec();
+}
+
+struct QtWorld {
+  QApplication& app = App();
+  QtPlatform platform;
+  Program program{platform, platform.canvas()};
+
+  QtWorld() {
+    platform.Attach(program);
+    platform.ShowMainWindow();
+    platform.mainWindow()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(platform.mainWindow()));
+  }
+
+  void Command(std::uint16_t command) { platform.OnMenuCommand(command); }
+};
+
+struct TabCase {
+  std::uint16_t command;
+  std::vector<DialogSteps::Step> before;
+  std::vector<std::string> focusRing;  // from the first focus, Tab after Tab
+  const char* leaveBy;
+  std::vector<DialogSteps::Step> after;
+};
+
+TEST(QtDialogs, FocusStartsOnTheDefaultButtonAndTabFollowsTheTemplate) {
+  const TabCase rows[] = {
+      {CMD_START,
+       {},
+       {"Cool. Let's go!", "[3.]", "[10.]", "[3.]", "[1.e-003]", "[0.3]", "Cool. Let's go!"},
+       "Cool. Let's go!",
+       {Click("No, wait a minute...")}},
+      // The read-out field is never reached by Tab.
+      {CMD_START,
+       {Click("Cool. Let's go!")},
+       {"*Punch* it!", "No, wait a minute...", "*Punch* it!"},
+       "No, wait a minute...",
+       {}},
+      {CMD_ABOUT, {}, {"This rules!", "This rules!"}, "This rules!", {}},
+  };
+  for (const TabCase& row : rows) {
+    QtWorld world;
+    std::vector<std::string> ring;
+    std::vector<DialogSteps::Step> steps = row.before;
+    steps.push_back([&](QDialog& dialog) {
+      for (std::size_t i = 0; i < row.focusRing.size(); ++i) {
+        ring.push_back(Caption(QApplication::focusWidget()));
+        Key(Qt::Key_Tab);
+      }
+      ButtonOf(dialog, row.leaveBy)->click();
+    });
+    steps.insert(steps.end(), row.after.begin(), row.after.end());
+    DialogSteps answers(steps);
+    world.Command(row.command);
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(ring, row.focusRing) << row.command;
+  }
+}
+
+TEST(QtDialogs, EnterPressesTheDefaultButtonFromAField) {
+  QtWorld world;
+  bool readoutTookClickFocus = false;
+  DialogSteps answers({
+      [](QDialog& dialog) {
+        QLineEdit* duration = dialog.findChildren<QLineEdit*>().at(2);
+        QTest::mouseClick(duration, Qt::LeftButton);
+        duration->selectAll();
+        QTest::keyClicks(duration, "0.1");
+        Key(Qt::Key_Return);
+      },
+      [&](QDialog& dialog) {
+        QLineEdit* count = FieldShowing(dialog, "100.");
+        QTest::mouseClick(count, Qt::LeftButton);
+        readoutTookClickFocus = QApplication::focusWidget() == count;
+        QTest::keyClicks(count, "9");  // editable, never read
+        Key(Qt::Key_Return);
+      },
+  });
+  world.Command(CMD_START);
+  EXPECT_TRUE(answers.done());
+  EXPECT_TRUE(readoutTookClickFocus);
+  EXPECT_EQ(world.program.params.duration, 0.1);
+  // Enter in the read-out field pressed "*Punch* it!": the run went to its end.
+  EXPECT_GE(world.program.orbit.t, 0.1);
+}
+
+struct EscapeCase {
+  std::uint16_t command;
+  std::vector<const char*> leaveBy;  // the button that then closes each dialog
+  std::vector<std::string> seen;
+};
+
+TEST(QtDialogs, EscapeAndTheCloseBoxLeaveEveryDialogOpen) {
+  const EscapeCase rows[] = {
+      {CMD_START,
+       {"Cool. Let's go!", "No, wait a minute..."},
+       {"Enter orbit parameters open", "Ready? open"}},
+      {CMD_ABOUT, {"This rules!"}, {"Welcome to Selvanta open"}},
+  };
+  for (const EscapeCase& row : rows) {
+    QtWorld world;
+    std::vector<std::string> seen;
+    std::vector<DialogSteps::Step> steps;
+    for (const char* leaveBy : row.leaveBy) {
+      steps.push_back([&seen, leaveBy](QDialog& dialog) {
+        Key(Qt::Key_Escape);
+        dialog.close();
+        QTest::qWait(20);
+        seen.push_back(dialog.windowTitle().toStdString() +
+                       (dialog.isVisible() ? " open" : " closed"));
+        ButtonOf(dialog, leaveBy)->click();
+      });
+    }
+    DialogSteps answers(steps);
+    world.Command(row.command);
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(seen, row.seen);
+  }
+}
+
+struct MenuKeyCase {
+  Qt::Key key;
+  const char* dialogTitle;  // the dialog the command opens, if any
+  const char* leaveBy;
+};
+
+TEST(QtMainWindow, AltWithTheUnderlinedLetterRunsTheCommandAtOnce) {
+  const MenuKeyCase rows[] = {
+      {Qt::Key_S, "Enter orbit parameters", "Cool. Let's go!"},
+      {Qt::Key_H, "Welcome to Selvanta", "This rules!"},
+      {Qt::Key_E, nullptr, nullptr},
+  };
+  for (const MenuKeyCase& row : rows) {
+    QtWorld world;
+    world.platform.canvas().Rectangle(10, 10, 20, 20);
+    std::string opened;
+    std::vector<DialogSteps::Step> steps;
+    if (row.dialogTitle != nullptr) {
+      steps.push_back([&opened, &row](QDialog& dialog) {
+        opened = dialog.windowTitle().toStdString();
+        ButtonOf(dialog, row.leaveBy)->click();
+      });
+    }
+    if (row.key == Qt::Key_S) {
+      steps.push_back(Click("No, wait a minute..."));
+    }
+    DialogSteps answers(steps);
+
+    QTest::keyClick(world.platform.mainWindow(), row.key, Qt::AltModifier);
+    if (row.dialogTitle != nullptr) {
+      EXPECT_TRUE(SpinUntil([&] { return answers.done() && opened == row.dialogTitle; }));
+    } else {
+      EXPECT_TRUE(SpinUntil([&] { return world.platform.canvas().ColourAt(10, 10) == kBlack; }));
+    }
+  }
+}
+
+TEST(QtMainWindow, QuitAndTheCloseBoxEndTheProgramWithZero) {
+  const std::function<void(QMainWindow&)> ways[] = {
+      [](QMainWindow& window) { QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier); },
+      [](QMainWindow& window) {
+        QMenuBar* menu = window.menuBar();
+        QAction* quit = menu->actions().at(2);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(quit).center());
+      },
+      [](QMainWindow& window) { window.close(); },
+  };
+  for (const auto& quit : ways) {
+    QtWorld world;
+    EXPECT_EQ(ExecWith([&] { quit(*world.platform.mainWindow()); }), 0);
+    EXPECT_FALSE(world.platform.mainWindow()->isVisible());
+  }
+}
+
+DialogSteps::Step AcceptDuration(const char* duration) {
+  return [duration](QDialog& dialog) {
+    QLineEdit* field = dialog.findChildren<QLineEdit*>().at(2);
+    field->selectAll();
+    QTest::keyClicks(field, duration);
+    ButtonOf(dialog, "Cool. Let's go!")->click();
+  };
+}
+
+TEST(QtMainWindow, InputDuringARunIsDropped) {
+  QtWorld world;
+  DialogSteps answers({AcceptDuration("3000"), Click("*Punch* it!")});
+  QMainWindow* window = world.platform.mainWindow();
+  bool inputDuringRun = false;
+  QTimer::singleShot(100, window, [&] {
+    inputDuringRun = world.program.orbit.t > 0;
+    QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+    QMenuBar* menu = window->menuBar();
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions().at(1)).center());
+  });
+  QElapsedTimer run;
+  run.start();
+  world.Command(CMD_START);
+  const qint64 runMs = run.elapsed();
+  QTest::qWait(50);
+
+  EXPECT_TRUE(answers.done());
+  EXPECT_TRUE(inputDuringRun) << "the run took " << runMs << " ms";
+  EXPECT_GE(world.program.orbit.t, 3000.0);
+  EXPECT_EQ(world.platform.canvas().ColourAt(320, 320), kWhite) << "the picture was erased";
+}
+
+TEST(QtMainWindow, ClosingDuringARunStopsItAtOnceAndEndsTheProgram) {
+  QtWorld world;
+  QElapsedTimer sinceClose;
+  DialogSteps answers({AcceptDuration("1e6"), Click("*Punch* it!")});
+  QMainWindow* window = world.platform.mainWindow();
+  QTimer::singleShot(300, window, [&] {
+    sinceClose.start();
+    window->close();
+  });
+  EXPECT_EQ(ExecWith([&] { QTest::keyClick(window, Qt::Key_S, Qt::AltModifier); }), 0);
+
+  EXPECT_TRUE(answers.done());
+  ASSERT_TRUE(sinceClose.isValid());
+  EXPECT_LT(sinceClose.elapsed(), 300);
+  EXPECT_GT(world.program.orbit.t, 0.0);
+  EXPECT_LT(world.program.orbit.t, world.program.orbit.duration);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST(QtMainWindow, ThePictureIsShownOneToOneBelowTheMenuBar) {
+  QtWorld world;
+  world.platform.canvas().SelectPen(Pen{kRed, 1});
+  world.platform.canvas().MoveTo(0, 0);
+  world.platform.canvas().LineTo(kClientWidth, 0);
+  world.platform.canvas().MoveTo(0, kClientHeight - 1);
+  world.platform.canvas().LineTo(kClientWidth, kClientHeight - 1);
+  world.platform.Present();
+  const QImage shown = world.platform.canvasWidget()->grab().toImage();
+  ASSERT_GE(shown.width(), kClientWidth);
+  ASSERT_GE(shown.height(), kClientHeight);
+  EXPECT_EQ(shown.pixel(5, 0), qRgb(255, 30, 30));
+  EXPECT_EQ(shown.pixel(5, 1), qRgb(0, 0, 0));
+  EXPECT_EQ(shown.pixel(kClientWidth - 1, kClientHeight - 1), qRgb(255, 30, 30));
+  EXPECT_EQ(world.platform.canvasWidget()->mapTo(world.platform.mainWindow(), QPoint(0, 0)).y(),
+            world.platform.mainWindow()->menuBar()->height());
+}
+
+}  // namespace
