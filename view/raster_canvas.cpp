@@ -1,6 +1,7 @@
 #include "view/raster_canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -18,7 +19,7 @@ __extension__ using UInt128 = unsigned __int128;
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-std::uint32_t ToPixel(Colour c) {
+constexpr std::uint32_t ToPixel(Colour c) {
   return kOpaque | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
 }
 
@@ -33,15 +34,16 @@ struct DiscRow {
 };
 
 struct Disc {
+  int width;
   int rowCount;
   DiscRow rows[3];
   int reachLow, reachHigh;  // the same on both axes
 };
 
 constexpr Disc kDiscs[3] = {
-    {1, {{0, 0, 0}}, 0, 0},
-    {2, {{-1, -1, 0}, {0, -1, 0}}, -1, 0},
-    {3, {{-1, 0, 0}, {0, -1, 1}, {1, 0, 0}}, -1, 1},
+    {1, 1, {{0, 0, 0}}, 0, 0},
+    {2, 2, {{-1, -1, 0}, {0, -1, 0}}, -1, 0},
+    {3, 3, {{-1, 0, 0}, {0, -1, 1}, {1, 0, 0}}, -1, 1},
 };
 
 // Widths outside 1..3 are not drawn by the view; they draw as the nearest one.
@@ -136,32 +138,72 @@ StepRange ClipSteps(const LinePath& path, StepRange steps, std::int64_t majorLo,
 }
 
 // Calls plot(x, y) for steps [first, last] of the path, keeping the rounding
-// remainder instead of dividing at every step.
-template <class Plot>
+// remainder instead of dividing at every step. The minor axis moves without a
+// branch: slopes make that move too irregular to predict.
+template <bool kXMajor, class Plot>
 void WalkSteps(const LinePath& path, StepRange steps, Plot plot) {
   const std::int64_t denominator = 2 * path.length;
   const std::int64_t increment = 2 * path.minorDelta;
-  Int128 n = Int128{2} * path.minorDelta * steps.first - path.length;
-  Int128 q = CeilDiv(n, denominator);
-  std::int64_t remainder = static_cast<std::int64_t>(n - q * denominator);  // in (-den, 0]
-  std::int64_t minor = path.minor0 + static_cast<std::int64_t>(q);
+  const bool rising = path.minorDelta >= 0;
+  std::int64_t minor = path.minor0;
+  std::int64_t remainder = -path.length;  // in (-denominator, 0]
+  if (steps.first != 0) {
+    const Int128 n = Int128{2} * path.minorDelta * steps.first - path.length;
+    const Int128 q = CeilDiv(n, denominator);
+    minor += static_cast<std::int64_t>(q);
+    remainder = static_cast<std::int64_t>(n - q * denominator);
+  }
   std::int64_t major = path.major0 + path.majorSign * steps.first;
   for (std::int64_t i = steps.first; i <= steps.last; ++i) {
-    if (path.xMajor) {
+    if constexpr (kXMajor) {
       plot(major, minor);
     } else {
       plot(minor, major);
     }
     major += path.majorSign;
     remainder += increment;
-    if (remainder > 0) {
-      ++minor;
-      remainder -= denominator;
-    } else if (remainder <= -denominator) {
-      --minor;
-      remainder += denominator;
-    }
+    const std::int64_t carry =
+        rising ? std::int64_t{remainder > 0} : -std::int64_t{remainder <= -denominator};
+    minor += carry;
+    remainder -= carry * denominator;
   }
+}
+
+template <class Plot>
+void WalkPath(const LinePath& path, StepRange steps, Plot plot) {
+  if (path.xMajor) {
+    WalkSteps<true>(path, steps, plot);
+  } else {
+    WalkSteps<false>(path, steps, plot);
+  }
+}
+
+// Writes the disc of a pen of the given width around one pixel that lies at
+// least the disc's reach inside the surface.
+template <int kWidth>
+void StampInside(std::uint32_t* centre, std::int64_t stride, std::uint32_t pixel) {
+  if constexpr (kWidth == 1) {
+    centre[0] = pixel;
+  } else if constexpr (kWidth == 2) {
+    centre[-stride - 1] = pixel;
+    centre[-stride] = pixel;
+    centre[-1] = pixel;
+    centre[0] = pixel;
+  } else {
+    centre[-stride] = pixel;
+    centre[-1] = pixel;
+    centre[0] = pixel;
+    centre[1] = pixel;
+    centre[stride] = pixel;
+  }
+}
+
+template <int kWidth>
+void WalkInside(const LinePath& path, StepRange steps, std::uint32_t* base, std::int64_t stride,
+                std::uint32_t pixel) {
+  WalkPath(path, steps, [&](std::int64_t x, std::int64_t y) {
+    StampInside<kWidth>(base + y * stride + x, stride, pixel);
+  });
 }
 
 }  // namespace
@@ -228,17 +270,17 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
            py + disc.reachHigh < height_;
   };
   if (clearOfEdges(x0, y0) && clearOfEdges(x, y)) {
-    std::uint32_t* base = pixels_.data();
-    const std::int64_t stride = width_;
-    WalkSteps(path, steps, [&](std::int64_t px, std::int64_t py) {
-      std::uint32_t* centre = base + py * stride + px;
-      for (int r = 0; r < disc.rowCount; ++r) {
-        std::uint32_t* row = centre + disc.rows[r].dy * stride;
-        for (int dx = disc.rows[r].dx0; dx <= disc.rows[r].dx1; ++dx) {
-          row[dx] = pixel;
-        }
-      }
-    });
+    switch (disc.width) {
+      case 1:
+        WalkInside<1>(path, steps, pixels_.data(), width_, pixel);
+        break;
+      case 2:
+        WalkInside<2>(path, steps, pixels_.data(), width_, pixel);
+        break;
+      default:
+        WalkInside<3>(path, steps, pixels_.data(), width_, pixel);
+        break;
+    }
     return;
   }
 
@@ -250,7 +292,7 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
   if (steps.first > steps.last) {
     return;
   }
-  WalkSteps(path, steps, [&](std::int64_t px, std::int64_t py) { StampPen(py, px, px, pixel); });
+  WalkPath(path, steps, [&](std::int64_t px, std::int64_t py) { StampPen(py, px, px, pixel); });
 }
 
 void RasterCanvas::StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel) {
@@ -281,6 +323,7 @@ struct Span {
 constexpr Span kNoSpan{1, 0};
 
 struct RectangleFigure {
+  static constexpr int kKind = 1;
   Box box;
   Span SpanAt(std::int64_t y) const {
     if (y < box.top || y >= box.bottom) {
@@ -299,6 +342,7 @@ struct RectangleFigure {
 // columns always run the full width and height of the box, so the figure
 // reaches every edge however flat it is.
 struct EllipseFigure {
+  static constexpr int kKind = 2;
   Box box;
   Span SpanAt(std::int64_t y) const;
 };
@@ -340,55 +384,49 @@ Span EllipseFigure::SpanAt(std::int64_t y) const {
   return {(middle - k) / 2, (middle + k) / 2};
 }
 
-}  // namespace
-
-template <class Figure>
-void RasterCanvas::DrawFigure(const Figure& figure) {
+// Hands emit(y, x0, x1, isPen) the runs of the figure's rows that can show
+// in rows first..last: first every row's inside, then the pen's disc on
+// every row's outline, so that the outline covers the fill.
+template <class Figure, class Emit>
+void RasteriseFigure(const Figure& figure, const Disc& disc, std::int64_t first, std::int64_t last,
+                     Emit emit) {
   const Box& box = figure.box;
-  auto spanOf = [&figure](std::int64_t y) { return figure.SpanAt(y); };
-  if (box.right == box.left || box.bottom == box.top) {
-    return;
-  }
-  const Disc& disc = DiscOf(pen_);
-  const std::uint32_t penPixel = ToPixel(pen_.colour);
-  const std::uint32_t brushPixel = ToPixel(brush_.colour);
-
   // A pixel of the figure is on its outline when one of its four neighbours
-  // is outside; the brush fills the rest and the pen's disc is stamped on
-  // every outline pixel, after the fill so that it covers it.
+  // is outside: so a row's inside is what it shares with both rows around it.
   struct RowParts {
     Span whole, inner;
   };
-  auto partsOf = [](const Span& above, const Span& row, const Span& below) {
-    Span inner{std::max({row.left + 1, above.left, below.left}),
-               std::min({row.right - 1, above.right, below.right})};
-    return RowParts{row, inner};
-  };
-  auto forRows = [&](std::int64_t first, std::int64_t last, auto visit) {
-    first = std::max(first, box.top);
-    last = std::min(last, box.bottom - 1);
-    if (first > last) {
+  auto forRows = [&](std::int64_t from, std::int64_t to, auto visit) {
+    from = std::max(from, box.top);
+    to = std::min(to, box.bottom - 1);
+    if (from > to) {
       return;
     }
-    Span above = spanOf(first - 1);
-    Span row = spanOf(first);
-    for (std::int64_t y = first; y <= last; ++y) {
-      Span below = spanOf(y + 1);
-      visit(y, partsOf(above, row, below));
+    Span above = figure.SpanAt(from - 1);
+    Span row = figure.SpanAt(from);
+    for (std::int64_t y = from; y <= to; ++y) {
+      const Span below = figure.SpanAt(y + 1);
+      const Span inner{std::max({row.left + 1, above.left, below.left}),
+                       std::min({row.right - 1, above.right, below.right})};
+      visit(y, RowParts{row, inner});
       above = row;
       row = below;
     }
   };
-
-  forRows(0, height_ - 1, [&](std::int64_t y, const RowParts& parts) {
-    FillRow(y, parts.inner.left, parts.inner.right, brushPixel);
+  forRows(first, last, [&](std::int64_t y, const RowParts& parts) {
+    if (parts.inner.left <= parts.inner.right) {
+      emit(y, parts.inner.left, parts.inner.right, false);
+    }
   });
   auto stamp = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-    if (x0 <= x1) {
-      StampPen(y, x0, x1, penPixel);
+    if (x0 > x1) {
+      return;
+    }
+    for (int r = 0; r < disc.rowCount; ++r) {
+      emit(y + disc.rows[r].dy, x0 + disc.rows[r].dx0, x1 + disc.rows[r].dx1, true);
     }
   };
-  forRows(-disc.reachHigh, height_ - 1 - disc.reachLow, [&](std::int64_t y, const RowParts& parts) {
+  forRows(first - disc.reachHigh, last - disc.reachLow, [&](std::int64_t y, const RowParts& parts) {
     if (parts.inner.left > parts.inner.right) {
       stamp(y, parts.whole.left, parts.whole.right);
       return;
@@ -396,6 +434,75 @@ void RasterCanvas::DrawFigure(const Figure& figure) {
     stamp(y, parts.whole.left, parts.inner.left - 1);
     stamp(y, parts.inner.right + 1, parts.whole.right);
   });
+}
+
+// Figures up to this size that lie inside the surface are drawn from the runs
+// remembered for their shape.
+constexpr std::int64_t kRememberedShapeSize = 64;
+
+}  // namespace
+
+template <class Figure>
+void RasterCanvas::DrawFigure(const Figure& figure) {
+  const Box& box = figure.box;
+  const std::int64_t w = box.right - box.left;
+  const std::int64_t h = box.bottom - box.top;
+  if (w == 0 || h == 0) {
+    return;
+  }
+  const Disc& disc = DiscOf(pen_);
+  const std::uint32_t penPixel = ToPixel(pen_.colour);
+  const std::uint32_t brushPixel = ToPixel(brush_.colour);
+  const bool inside = box.left + disc.reachLow >= 0 && box.right - 1 + disc.reachHigh < width_ &&
+                      box.top + disc.reachLow >= 0 && box.bottom - 1 + disc.reachHigh < height_;
+  if (!inside || w > kRememberedShapeSize || h > kRememberedShapeSize) {
+    RasteriseFigure(figure, disc, 0, height_ - 1,
+                    [&](std::int64_t y, std::int64_t x0, std::int64_t x1, bool isPen) {
+                      FillRow(y, x0, x1, isPen ? penPixel : brushPixel);
+                    });
+    return;
+  }
+  // The plot draws the same few small shapes at every point: work each out
+  // once, as the runs of one colour it leaves, each pixel written once.
+  const ShapeKey key{Figure::kKind, w, h, disc.width};
+  if (!(key == shapeKey_)) {
+    RememberShape(figure);
+    shapeKey_ = key;
+  }
+  std::uint32_t* origin = pixels_.data() + box.top * width_ + box.left;
+  for (const ShapeRun& run : shapeRuns_) {
+    std::fill_n(origin + run.offset, run.length, run.isPen ? penPixel : brushPixel);
+  }
+}
+
+template <class Figure>
+void RasterCanvas::RememberShape(const Figure& figure) {
+  const Disc& disc = DiscOf(pen_);
+  // A grid around the box wide enough for the disc: 0 untouched, 1 brush, 2 pen.
+  constexpr int kMargin = 1;
+  constexpr int kSide = kRememberedShapeSize + 2 * kMargin;
+  std::uint8_t grid[kSide][kSide] = {};
+  const Box& box = figure.box;
+  RasteriseFigure(figure, disc, box.top, box.bottom - 1,
+                  [&](std::int64_t y, std::int64_t x0, std::int64_t x1, bool isPen) {
+                    for (std::int64_t x = x0; x <= x1; ++x) {
+                      grid[y - box.top + kMargin][x - box.left + kMargin] = isPen ? 2 : 1;
+                    }
+                  });
+  shapeRuns_.clear();
+  for (int r = 0; r < kSide; ++r) {
+    for (int c = 0; c < kSide;) {
+      const std::uint8_t kind = grid[r][c];
+      int end = c + 1;
+      while (end < kSide && grid[r][end] == kind) {
+        ++end;
+      }
+      if (kind != 0) {
+        shapeRuns_.push_back({(r - kMargin) * width_ + (c - kMargin), end - c, kind == 2});
+      }
+      c = end;
+    }
+  }
 }
 
 void RasterCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
@@ -410,9 +517,24 @@ void RasterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t r
 
 // ---- Text and pictures ---------------------------------------------------
 
+namespace {
+
+// The seven pixels of every possible glyph row, black ink on white paper.
+using GlyphRowPixels = std::array<std::uint32_t, kGlyphWidth>;
+
+constexpr std::array<GlyphRowPixels, 1 << kGlyphWidth> kGlyphRowPixels = [] {
+  std::array<GlyphRowPixels, 1 << kGlyphWidth> table{};
+  for (std::size_t bits = 0; bits < table.size(); ++bits) {
+    for (int c = 0; c < kGlyphWidth; ++c) {
+      table[bits][c] = (bits >> (kGlyphWidth - 1 - c) & 1) != 0 ? ToPixel(kBlack) : ToPixel(kWhite);
+    }
+  }
+  return table;
+}();
+
+}  // namespace
+
 void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) {
-  const std::uint32_t ink = ToPixel(kBlack);
-  const std::uint32_t paper = ToPixel(kWhite);
   const std::int64_t rowFirst = std::max<std::int64_t>(0, -std::int64_t{y});
   const std::int64_t rowLast =
       std::min<std::int64_t>(kGlyphHeight - 1, height_ - 1 - std::int64_t{y});
@@ -428,11 +550,16 @@ void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) 
     const int columnFirst = static_cast<int>(std::max<std::int64_t>(0, -cellX));
     const int columnLast =
         static_cast<int>(std::min<std::int64_t>(kGlyphWidth - 1, width_ - 1 - cellX));
-    for (std::int64_t r = rowFirst; r <= rowLast; ++r) {
-      std::uint32_t* out = pixels_.data() + (y + r) * width_ + cellX;
-      for (int c = columnFirst; c <= columnLast; ++c) {
-        out[c] = (glyph[r] >> (kGlyphWidth - 1 - c) & 1) != 0 ? ink : paper;
+    std::uint32_t* out = pixels_.data() + (y + rowFirst) * width_ + cellX;
+    if (columnFirst == 0 && columnLast == kGlyphWidth - 1) {
+      for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += width_) {
+        std::memcpy(out, kGlyphRowPixels[glyph[r]].data(), sizeof(GlyphRowPixels));
       }
+      continue;
+    }
+    for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += width_) {
+      const GlyphRowPixels& pixels = kGlyphRowPixels[glyph[r]];
+      std::copy(pixels.begin() + columnFirst, pixels.begin() + columnLast + 1, out + columnFirst);
     }
   }
 }

@@ -44,6 +44,21 @@ class RasterCanvas final : public Canvas {
   void StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel);
   template <class Figure>
   void DrawFigure(const Figure& figure);
+  template <class Figure>
+  void RememberShape(const Figure& figure);
+
+  // The runs of the last small figure drawn, as offsets from its box's
+  // top-left pixel, and what they were worked out for.
+  struct ShapeRun {
+    std::int32_t offset, length;
+    bool isPen;
+  };
+  struct ShapeKey {
+    int kind;
+    std::int64_t width, height;
+    int penWidth;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+  };
 
   int width_;
   int height_;
@@ -52,4 +67,6 @@ class RasterCanvas final : public Canvas {
   Brush brush_ = kDefaultBrush;
   std::int32_t penX_ = 0;
   std::int32_t penY_ = 0;
+  ShapeKey shapeKey_{};
+  std::vector<ShapeRun> shapeRuns_;
 };
