@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display, drives it with the keyboard
+# through a default run, and checks the picture on the screen pixel by pixel.
+# Then Quit must end it with 0, and a close request during a long run must end
+# it with 0 at once.
+#   end_to_end_test.sh <orbit-simulator> <output dir> [x11-close-window]
+set -euo pipefail
+
+if [ "${1:-}" != --inside ]; then
+  program=$(realpath "$1")
+  out=$(realpath -m "$2")
+  closer=${3:+$(realpath "$3")}
+  mkdir -p "$out"
+  exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$out" "$closer"
+fi
+program=$2
+out=$3
+closer=${4:-}
+cd "$out"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# The colour of one screen pixel as "r,g,b".
+pixel() {
+  convert shot.png -crop "1x1+$(($1 + ox))+$(($2 + oy))" \
+    -format "%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]" info:
+}
+
+# How many pixels of a canvas rectangle (x y width height) have the colour.
+count_colour() {
+  convert shot.png -crop "$3x$4+$(($1 + ox))+$(($2 + oy))" +repage \
+    -fill "rgb(1,2,3)" +opaque "rgb($5)" -fill white -opaque "rgb($5)" \
+    -fill black -opaque "rgb(1,2,3)" \
+    -format "%[fx:round(mean*w*h)]" info:
+}
+
+expect_pixel() {  # x y colour what
+  local got
+  got=$(pixel "$1" "$2")
+  if [ "$got" = "$3" ]; then pass "$4 at ($1, $2)"; else fail "$4 at ($1, $2): $got, not $3"; fi
+}
+
+expect_count() {  # x y w h colour at-least at-most what
+  local got
+  got=$(count_colour "$1" "$2" "$3" "$4" "$5")
+  if [ "$got" -ge "$6" ] && [ "$got" -le "$7" ]; then
+    pass "$8: $got pixels"
+  else
+    fail "$8: $got pixels, not $6..$7"
+  fi
+}
+
+wait_exit() {  # pid seconds -> the exit status, or 124 when still running
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1" && return 0 || return $?
+    fi
+    sleep 0.1
+  done
+  kill "$1" 2>/dev/null || true
+  return 124
+}
+
+start_program() {
+  "$program" &
+  pid=$!
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orbit Simulator$' | head -1)
+  sleep 0.5
+}
+
+key_to_main() {
+  xdotool windowfocus --sync "$window"
+  xdotool key "$1"
+}
+
+wait_for_dialog() {
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null
+  sleep 0.3
+}
+
+wait_gone() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_program
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The drawing starts below the menu bar: the first black row of a column that
+# the start-up picture leaves black.
+ox=$X
+oy=$Y
+import -window root shot.png
+cp shot.png start-up.png
+column=$(convert shot.png -crop "1x80+$((X + 600))+$Y" -depth 8 txt:- | tail -n +2)
+menu_rows=$(echo "$column" | grep -n '#000000' | head -1 | cut -d: -f1)
+oy=$((Y + menu_rows - 1))
+echo "window at $X,$Y; drawing at $ox,$oy"
+
+expect_count 180 80 232 290 0,0,0 20000 60000 "start-up picture, black around its drawing"
+expect_count 412 0 220 434 0,0,0 95480 95480 "right of the start-up picture is black"
+
+key_to_main alt+s
+wait_for_dialog '^Enter orbit parameters$'
+xdotool key Return
+wait_for_dialog '^Ready\?$'
+xdotool key Return
+wait_gone '^Ready\?$'
+sleep 1.5
+import -window root shot.png
+cp shot.png finished-run.png
+convert shot.png -crop "632x434+$ox+$oy" +repage drawing.png
+
+expect_count 180 80 232 22 0,0,0 5104 5104 "title of the start-up picture erased"
+expect_count 190 100 220 220 255,255,255 300 2000 "white reference circle"
+expect_count 190 100 220 220 255,30,30 300 3000 "red track"
+expect_count 190 100 220 220 192,192,192 20 400 "gray time markers"
+expect_pixel 300 105 255,255,255 "top of the circle"
+expect_pixel 300 210 255,255,255 "sun"
+expect_pixel 300 207 255,255,0 "sun outline"
+expect_pixel 320 360 255,255,255 "left edge of the acceleration panel"
+expect_pixel 629 360 255,255,255 "right edge of the velocity panel"
+expect_pixel 400 429 255,255,255 "bottom edge of the acceleration panel"
+expect_pixel 340 410 0,0,0 "inside the acceleration panel"
+expect_pixel 400 390 0,255,0 "acceleration vector origin"
+expect_count 545 385 40 20 255,255,0 10 400 "velocity vector"
+expect_count 355 312 84 14 255,255,255 100 1176 "Acceleration label"
+expect_count 5 10 70 14 255,255,255 100 980 "time read-out"
+
+key_to_main alt+q
+if wait_exit "$pid" 10; then pass "Quit ends the program with 0"; else fail "Quit: status $?"; fi
+
+if [ -n "$closer" ]; then
+  start_program
+  key_to_main alt+s
+  wait_for_dialog '^Enter orbit parameters$'
+  # From the button through distance and speed to the duration, which Tab
+  # selects whole.
+  xdotool key Tab Tab Tab
+  xdotool type 1e6
+  xdotool key Return
+  wait_for_dialog '^Ready\?$'
+  xdotool key Return
+  wait_gone '^Ready\?$'
+  sleep 0.5
+  "$closer" "$window"
+  if wait_exit "$pid" 2; then
+    pass "a close request during a run ends the program with 0 within 2 s"
+  else
+    fail "close during a run: status $?"
+  fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed; screenshots in $out"
+  exit 1
+fi
+echo "all checks passed"
