@@ -138,13 +138,13 @@ StepRange ClipSteps(const LinePath& path, StepRange steps, std::int64_t majorLo,
 }
 
 // Calls plot(x, y) for steps [first, last] of the path, keeping the rounding
-// remainder instead of dividing at every step. The minor axis moves without a
-// branch: slopes make that move too irregular to predict.
-template <bool kXMajor, class Plot>
+// remainder instead of dividing at every step. The minor axis moves by a
+// conditional move, not a branch: slopes make that move too irregular to
+// predict, and a short dependency chain per step is what sets the pace.
+template <bool kXMajor, bool kRising, class Plot>
 void WalkSteps(const LinePath& path, StepRange steps, Plot plot) {
   const std::int64_t denominator = 2 * path.length;
   const std::int64_t increment = 2 * path.minorDelta;
-  const bool rising = path.minorDelta >= 0;
   std::int64_t minor = path.minor0;
   std::int64_t remainder = -path.length;  // in (-denominator, 0]
   if (steps.first != 0) {
@@ -162,19 +162,27 @@ void WalkSteps(const LinePath& path, StepRange steps, Plot plot) {
     }
     major += path.majorSign;
     remainder += increment;
-    const std::int64_t carry =
-        rising ? std::int64_t{remainder > 0} : -std::int64_t{remainder <= -denominator};
-    minor += carry;
-    remainder -= carry * denominator;
+    if constexpr (kRising) {
+      const std::int64_t moved = remainder - denominator;
+      const bool move = remainder > 0;
+      remainder = move ? moved : remainder;
+      minor += move;
+    } else {
+      const std::int64_t moved = remainder + denominator;
+      const bool move = moved <= 0;
+      remainder = move ? moved : remainder;
+      minor -= move;
+    }
   }
 }
 
 template <class Plot>
 void WalkPath(const LinePath& path, StepRange steps, Plot plot) {
+  const bool rising = path.minorDelta >= 0;
   if (path.xMajor) {
-    WalkSteps<true>(path, steps, plot);
+    rising ? WalkSteps<true, true>(path, steps, plot) : WalkSteps<true, false>(path, steps, plot);
   } else {
-    WalkSteps<false>(path, steps, plot);
+    rising ? WalkSteps<false, true>(path, steps, plot) : WalkSteps<false, false>(path, steps, plot);
   }
 }
 
@@ -535,9 +543,13 @@ constexpr std::array<GlyphRowPixels, 1 << kGlyphWidth> kGlyphRowPixels = [] {
 }  // namespace
 
 void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) {
+  const std::int64_t stride = width_;  // kept apart from the pixel writes, which could alias it
   const std::int64_t rowFirst = std::max<std::int64_t>(0, -std::int64_t{y});
   const std::int64_t rowLast =
       std::min<std::int64_t>(kGlyphHeight - 1, height_ - 1 - std::int64_t{y});
+  if (rowFirst > rowLast) {
+    return;
+  }
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const std::int64_t cellX = x + static_cast<std::int64_t>(i) * kGlyphWidth;
     if (cellX >= width_) {
@@ -550,14 +562,14 @@ void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) 
     const int columnFirst = static_cast<int>(std::max<std::int64_t>(0, -cellX));
     const int columnLast =
         static_cast<int>(std::min<std::int64_t>(kGlyphWidth - 1, width_ - 1 - cellX));
-    std::uint32_t* out = pixels_.data() + (y + rowFirst) * width_ + cellX;
+    std::uint32_t* out = pixels_.data() + (y + rowFirst) * stride + cellX;
     if (columnFirst == 0 && columnLast == kGlyphWidth - 1) {
-      for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += width_) {
+      for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += stride) {
         std::memcpy(out, kGlyphRowPixels[glyph[r]].data(), sizeof(GlyphRowPixels));
       }
       continue;
     }
-    for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += width_) {
+    for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += stride) {
       const GlyphRowPixels& pixels = kGlyphRowPixels[glyph[r]];
       std::copy(pixels.begin() + columnFirst, pixels.begin() + columnLast + 1, out + columnFirst);
     }

@@ -158,42 +158,42 @@ TEST(RasterCanvasTest, LineToLeavesThePositionAtTheTargetAndFiguresDoNotMoveIt) 
   EXPECT_EQ(drawn, expected);
 }
 
-// A line to a point far away must put exactly the visible pixels of the same
-// line ended just past the edge: both follow one ideal line, so every step
-// they share is the same pixel. Points are p + k * d for small directions d.
+// A line from and to points far away must put exactly the visible pixels of
+// the same ideal line drawn outward from a point p on it inside the surface,
+// to ends just past the edges: a clipped line has to pick up its path in the
+// middle exactly where the whole line would be. Points are p + k * d.
 TEST(RasterCanvasTest, FarLinesDrawTheVisiblePartOfTheWholeLine) {
   struct Row {
     int px, py, dx, dy;
-    std::int64_t farFrom, farTo;    // k of the far line's ends
-    std::int64_t nearFrom, nearTo;  // k of ends just past the surface
+    std::int64_t farFrom, farTo;          // k of the far line's ends
+    std::int64_t outwardTo, outwardBack;  // k of ends just past the edges
   };
   const Row rows[] = {
-      {400, 390, 7, -3, 0, 280000000, 0, 100},
-      {400, 390, -7, 3, 0, 300000000, 0, 100},
-      {300, 210, 3, 7, -300000000, 300000000, -40, 40},
-      {300, 210, 1, 1, -2147483347, 1847483647, -301, 333},
-      {300, 210, 1000, 1, -2000000, 2000000, -1, 1},
-      {300, 210, 1, -1000, -2000000, 2000000, -1, 1},
-      {-5, 3, 2, 1, -1000000000, 1000000000, -10, 330},
-      {400, 390, -4, -3, -500000000, 0, -100, 0},
-      {631, 433, 13, 11, -150000000, 150000000, -60, 5},
+      {400, 390, 7, -3, 0, 280000000, 100, 0},
+      {400, 390, -7, 3, 0, 300000000, 100, 0},
+      {300, 210, 3, 7, -300000000, 300000000, 40, -40},
+      {300, 210, 1, 1, -2147483347, 1847483647, 333, -301},
+      {300, 210, 1000, 1, -2000000, 2000000, 1, -1},
+      {300, 210, 1, -1000, -2000000, 2000000, 1, -1},
+      {300, 210, 5, 3, -1000, 1000, 70, -70},
+      {5, 3, 2, 1, -1000000000, 1000000000, 330, -10},
+      {400, 390, -4, -3, -500000000, 1, 1, -100},
+      {631, 433, 13, 11, -150000000, 150000000, 5, -60},
+      {0, 0, 5, -3, -400000000, 400000000, 1, -150},
   };
   for (const Row& row : rows) {
     for (int width : {1, 2, 3}) {
       SCOPED_TRACE(testing::Message() << "p " << row.px << "," << row.py << " d " << row.dx << ","
                                       << row.dy << " width " << width);
-      auto point = [&row](std::int64_t k) {
-        return std::pair<int, int>(static_cast<int>(row.px + k * row.dx),
-                                   static_cast<int>(row.py + k * row.dy));
-      };
+      auto x = [&row](std::int64_t k) { return static_cast<int>(row.px + k * row.dx); };
+      auto y = [&row](std::int64_t k) { return static_cast<int>(row.py + k * row.dy); };
       RasterCanvas far;
-      RasterCanvas near;
-      Line(far, {kRed, width}, point(row.farFrom).first, point(row.farFrom).second,
-           point(row.farTo).first, point(row.farTo).second);
-      Line(near, {kRed, width}, point(row.nearFrom).first, point(row.nearFrom).second,
-           point(row.nearTo).first, point(row.nearTo).second);
-      EXPECT_FALSE(PixelsNotBlack(near).empty());
-      EXPECT_EQ(Picture(far), Picture(near));
+      Line(far, {kRed, width}, x(row.farFrom), y(row.farFrom), x(row.farTo), y(row.farTo));
+      RasterCanvas outward;
+      Line(outward, {kRed, width}, row.px, row.py, x(row.outwardTo), y(row.outwardTo));
+      Line(outward, {kRed, width}, row.px, row.py, x(row.outwardBack), y(row.outwardBack));
+      EXPECT_FALSE(PixelsNotBlack(outward).empty());
+      EXPECT_EQ(Picture(far), Picture(outward));
     }
   }
 }
@@ -421,6 +421,43 @@ TEST(RasterCanvasTest, ClippedFiguresAreWindowsOntoTheWholeFigure) {
     draw(whole, 0, 0);
     draw(part, -kLeft, -kTop);
     EXPECT_EQ(Picture(part), Picture(whole, kLeft, kTop, part.width(), part.height()));
+  }
+}
+
+// Small figures drawn one after another, as the plot does, each look as they
+// do on a fresh surface: nothing of the shape before carries over.
+TEST(RasterCanvasTest, FiguresInARowDrawAsOnTheirOwn) {
+  struct Row {
+    bool rectangle;
+    Pen pen;
+    Brush brush;
+    int width, height;
+  };
+  const Row rows[] = {
+      {false, {kGreen, 2}, {kWhite}, 6, 6}, {true, {kGreen, 2}, {kWhite}, 6, 6},
+      {false, {kGray, 2}, {kWhite}, 6, 6},  {false, {kYellow, 3}, {kWhite}, 6, 6},
+      {false, {kRed, 1}, {kBlack}, 6, 6},   {false, {kRed, 1}, {kWhite}, 6, 7},
+      {false, {kRed, 1}, {kWhite}, 7, 6},   {true, {kGray, 3}, {kGreen}, 7, 6},
+      {false, {kGreen, 2}, {kWhite}, 6, 6},
+  };
+  auto draw = [](RasterCanvas& canvas, const Row& row, int left) {
+    SelectedPen pen(canvas, row.pen);
+    SelectedBrush brush(canvas, row.brush);
+    if (row.rectangle) {
+      canvas.Rectangle(left, 3, left + row.width, 3 + row.height);
+    } else {
+      canvas.Ellipse(left, 3, left + row.width, 3 + row.height);
+    }
+  };
+  RasterCanvas together(12 * std::size(rows), 14);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    draw(together, rows[i], 2 + 12 * static_cast<int>(i));
+  }
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(testing::Message() << "figure " << i);
+    RasterCanvas alone(12, 14);
+    draw(alone, rows[i], 2);
+    EXPECT_EQ(Picture(together, 12 * static_cast<int>(i), 0, 12, 14), Picture(alone));
   }
 }
 
