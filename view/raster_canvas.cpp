@@ -9,8 +9,8 @@
 
 #include "view/bitmap_font.h"
 
-// Sections: pixel words and pens; lines; figures (ellipse, rectangle); text
-// and pictures.
+// In order: pixel words and pen discs; lines; figures (ellipse, rectangle);
+// text and pictures.
 
 namespace {
 
@@ -28,7 +28,7 @@ Colour ToColour(std::uint32_t pixel) {
 }
 
 // The pen's footprint around one pixel of its path, as rows of pixels. Width 2
-// has no centre pixel; like the platform's round pen it leans up and left.
+// has no middle pixel, so it leans up and left of the path.
 struct DiscRow {
   int dy, dx0, dx1;
 };
@@ -61,8 +61,6 @@ Int128 FloorDiv(Int128 n, Int128 d) {
 Int128 CeilDiv(Int128 n, Int128 d) {
   return -FloorDiv(-n, d);
 }
-
-// ---- Lines ---------------------------------------------------------------
 
 // The pixels of a line, numbered along its major axis: step i lies at
 // major0 + majorSign * i, and on the minor axis at the ideal line's position
@@ -125,6 +123,7 @@ StepRange ClipSteps(const LinePath& path, StepRange steps, std::int64_t majorLo,
     return steps;
   }
   auto minorAt = [&path](std::int64_t i) { return path.MinorAt(i); };
+  // The minor coordinate only ever moves one way along the path.
   std::int64_t first = steps.first;
   std::int64_t last = steps.last;
   if (path.minorDelta >= 0) {
@@ -179,10 +178,14 @@ void WalkSteps(const LinePath& path, StepRange steps, Plot plot) {
 template <class Plot>
 void WalkPath(const LinePath& path, StepRange steps, Plot plot) {
   const bool rising = path.minorDelta >= 0;
-  if (path.xMajor) {
-    rising ? WalkSteps<true, true>(path, steps, plot) : WalkSteps<true, false>(path, steps, plot);
+  if (path.xMajor && rising) {
+    WalkSteps<true, true>(path, steps, plot);
+  } else if (path.xMajor) {
+    WalkSteps<true, false>(path, steps, plot);
+  } else if (rising) {
+    WalkSteps<false, true>(path, steps, plot);
   } else {
-    rising ? WalkSteps<false, true>(path, steps, plot) : WalkSteps<false, false>(path, steps, plot);
+    WalkSteps<false, false>(path, steps, plot);
   }
 }
 
@@ -261,7 +264,7 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
   penY_ = y;
   const Disc& disc = DiscOf(pen_);
   const std::uint32_t pixel = ToPixel(pen_.colour);
-  const bool wide = pen_.width > 1;
+  const bool wide = disc.width > 1;
   const LinePath path = MakeLinePath(x0, y0, x, y);
   if (path.length == 0) {
     if (wide) {
@@ -309,8 +312,6 @@ void RasterCanvas::StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, st
     FillRow(y + disc.rows[r].dy, x0 + disc.rows[r].dx0, x1 + disc.rows[r].dx1, pixel);
   }
 }
-
-// ---- Figures -------------------------------------------------------------
 
 namespace {
 
@@ -369,8 +370,9 @@ Span EllipseFigure::SpanAt(std::int64_t y) const {
     const long double rest = static_cast<long double>(q - 2 * yHalf) * (q + 2 * yHalf);
     const long double estimate = static_cast<long double>(p) * std::sqrt(rest) / (2.0L * q);
     k = std::min(static_cast<std::int64_t>(estimate), w - 1);
-    // Boxes up to 2^29 pixels are settled exactly; beyond that a rounding
-    // slip of the estimate moves a pixel on a curve far off the surface.
+    // Boxes up to 2^29 pixels are settled exactly. Beyond that the estimate
+    // decides alone; its 64-bit mantissa puts a pixel wrong only where the
+    // curve passes within about a billionth of a pixel of a pixel's centre.
     if (p < (std::int64_t{1} << 30) && q < (std::int64_t{1} << 30)) {
       const UInt128 limit = UInt128(p) * UInt128(p) * UInt128((q - 2 * yHalf) * (q + 2 * yHalf));
       auto inside = [&](std::int64_t x) {
@@ -523,8 +525,6 @@ void RasterCanvas::Rectangle(std::int32_t left, std::int32_t top, std::int32_t r
   DrawFigure(RectangleFigure{Normalised(left, top, right, bottom)});
 }
 
-// ---- Text and pictures ---------------------------------------------------
-
 namespace {
 
 // The seven pixels of every possible glyph row, black ink on white paper.
@@ -582,6 +582,7 @@ void RasterCanvas::EraseToBlack() {
 
 void RasterCanvas::Blit(int x, int y, int width, int height, const std::uint32_t* source,
                         int sourceStride) {
+  assert(width <= 0 || height <= 0 || (source != nullptr && sourceStride >= width));
   const std::int64_t columnFirst = std::max<std::int64_t>(0, -std::int64_t{x});
   const std::int64_t columnEnd = std::min<std::int64_t>(width, std::int64_t{width_} - x);
   const std::int64_t rowFirst = std::max<std::int64_t>(0, -std::int64_t{y});
