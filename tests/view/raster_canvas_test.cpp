@@ -520,6 +520,10 @@ TEST(RasterCanvasTest, TextCellsAreOpaqueSevenPixelsWideAndFourteenHigh) {
   }
   // the blank fourth cell of "10. " ends the field at 372
   EXPECT_EQ(Picture(canvas, 366, 328, 7, 14), Art(14, "#######"));
+  // characters without a glyph still take their cell, blank
+  canvas.Text(100, 100, "\t\x7F\xE9");
+  EXPECT_EQ(Picture(canvas, 100, 100, 21, 14), Art(14, std::string(21, '#')));
+  EXPECT_EQ(canvas.ColourAt(121, 100), kRed);
   // '#' of the bold 7 x 14 face, and '1'
   EXPECT_EQ(Picture(canvas, 373, 333, 7, 1), Art{"......#"});
   EXPECT_EQ(Picture(canvas, 373, 334, 7, 1), Art{"#....##"});
