@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -84,22 +86,29 @@ void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 
 // Answers the modal dialogs as they open, each with the next step, once the
-// dialog is shown and has the keyboard.
+// dialog is shown and has the keyboard. A step may open a dialog of its own
+// (a message box) that a later step answers while the first one waits.
 class DialogSteps {
  public:
   using Step = std::function<void(QDialog&)>;
 
-  explicit DialogSteps(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) {
-    QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
-    poll_.start(5);
-  }
+  explicit DialogSteps(std::vector<Step> steps) : steps_(steps.begin(), steps.end()) { PollSoon(); }
   bool done() const { return steps_.empty(); }
 
  private:
+  // A fresh timer each time: a repeating one would not fire again while a
+  // step that waits inside it is still running.
+  void PollSoon() {
+    QTimer::singleShot(5, &lifetime_, [this] { Poll(); });
+  }
+
   void Poll() {
+    if (steps_.empty()) {
+      return;
+    }
+    PollSoon();
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (steps_.empty() || dialog == nullptr || !dialog->isActiveWindow() ||
-        dialog->property("answered").toBool()) {
+    if (dialog == nullptr || !dialog->isActiveWindow() || dialog->property("answered").toBool()) {
       return;
     }
     dialog->setProperty("answered", true);
@@ -109,7 +118,7 @@ class DialogSteps {
   }
 
   std::deque<Step> steps_;
-  QTimer poll_;
+  QObject lifetime_;
 };
 
 DialogSteps::Step Click(const char* caption) {
@@ -352,6 +361,92 @@ TEST(QtMainWindow, ClosingDuringARunStopsItAtOnceAndEndsTheProgram) {
   EXPECT_GT(world.program.orbit.t, 0.0);
   EXPECT_LT(world.program.orbit.t, world.program.orbit.duration);
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST(QtDialogs, ARefusedTimeStepIsExplainedAndTheDialogKeepsItsTexts) {
+  QtWorld world;
+  std::string message;
+  std::string keptText;
+  bool keptOpen = false;
+  DialogSteps answers({
+      [&](QDialog& dialog) {
+        QLineEdit* timeStep = dialog.findChildren<QLineEdit*>().at(3);
+        QTest::mouseClick(timeStep, Qt::LeftButton);
+        timeStep->selectAll();
+        QTest::keyClicks(timeStep, "0");
+        // The message box opens and is answered within this key press.
+        QTest::keyClick(timeStep, Qt::Key_Return);
+        keptOpen = dialog.isVisible();
+        keptText = timeStep->text().toStdString();
+        timeStep->selectAll();
+        QTest::keyClicks(timeStep, "0.002");
+        QTest::keyClick(timeStep, Qt::Key_Return);
+      },
+      [&](QDialog& box) {
+        message = box.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        QTest::keyClick(&box, Qt::Key_Return);
+      },
+      Click("No, wait a minute..."),
+  });
+  world.Command(CMD_START);
+
+  EXPECT_TRUE(answers.done());
+  EXPECT_NE(message.find("time step"), std::string::npos) << message;
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(keptText, "0");
+  EXPECT_EQ(world.program.params.timeStep, 0.002);
+}
+
+// Where a dialog opens for a given place of the main window: at its template
+// position from the client area, moved only as far as the screen requires.
+TEST(QtDialogs, OpenAtTheirTemplatePositionAndStayOnTheScreen) {
+  struct Row {
+    QPoint window;
+    bool clamped;
+  };
+  const Row rows[] = {{{20, 20}, false}, {{5000, 5000}, true}, {{-5000, -5000}, true}};
+  for (const Row& row : rows) {
+    QtWorld world;
+    world.platform.mainWindow()->move(row.window);
+    QTest::qWait(20);
+    QRect where;
+    QSize inside;
+    DialogSteps answers({[&](QDialog& dialog) {
+      where = dialog.frameGeometry();
+      inside = dialog.size();
+      ButtonOf(dialog, "This rules!")->click();
+    }});
+    world.Command(CMD_ABOUT);
+    ASSERT_TRUE(answers.done());
+
+    const DialogFontMetrics metrics = DialogMetricsOf(DialogFont());
+    const QPoint fromTemplate =
+        world.platform.canvasWidget()->mapToGlobal(QPoint(0, 0)) +
+        QPoint(DialogUnitsToPixelsX(50, metrics), DialogUnitsToPixelsY(50, metrics));
+    const QRect screen = world.platform.mainWindow()->screen()->availableGeometry();
+    EXPECT_EQ(inside, QSize(DialogUnitsToPixelsX(214, metrics), DialogUnitsToPixelsY(95, metrics)));
+    EXPECT_EQ(where.topLeft() == fromTemplate, !row.clamped) << row.window.x();
+    EXPECT_TRUE(screen.contains(where)) << row.window.x();
+  }
+}
+
+TEST(QtMainWindow, OuterSizeIs640By480UnlessTheDrawingWouldNotFit) {
+  struct Row {
+    QMargins frame;
+    int menuBar;
+    QSize client;
+  };
+  const Row rows[] = {
+      {{0, 0, 0, 0}, 18, {640, 480}},
+      // The frame the drawing was laid out for: exactly 632 x 434 below the menu.
+      {{4, 23, 4, 4}, 19, {632, 453}},
+      // Wider frames keep the whole drawing in view.
+      {{1, 37, 1, 1}, 25, {638, 459}},
+      {{10, 40, 10, 10}, 30, {632, 464}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(MainClientSize(row.frame, row.menuBar), row.client) << row.frame.top();
+  }
 }
 
 TEST(QtMainWindow, ThePictureIsShownOneToOneBelowTheMenuBar) {
