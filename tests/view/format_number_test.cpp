@@ -206,7 +206,8 @@ TEST(FormatNumberTest, SeventeenDigitsAgreeWithTheExactExpansion) {
       five_power *= 5;
     }
     const std::uint64_t low = 100'000'000'000'000'000 / five_power + 1;
-    const std::uint64_t high = std::min(999'999'999'999'999'999 / five_power, (std::uint64_t{1} << 53) - 1);
+    const std::uint64_t high =
+        std::min(999'999'999'999'999'999 / five_power, (std::uint64_t{1} << 53) - 1);
     for (int i = 0; i < 20 && low <= high; ++i) {
       const std::uint64_t odd = (low + random() % (high - low + 1)) | 1;
       const double tie = std::ldexp(static_cast<double>(odd), -k);
