@@ -333,8 +333,9 @@ void QtPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure, 
       size, owner != nullptr ? owner->frameMargins() : QMargins()));
 
   openDialogs_.push_back(&open);
-  procedure(program, open.handle, WM_INITDIALOG, 0);
-  if (firstTabStop != nullptr) {
+  // A procedure that returns true leaves the first focus to the platform.
+  const bool platformFocus = procedure(program, open.handle, WM_INITDIALOG, 0);
+  if (platformFocus && firstTabStop != nullptr) {
     firstTabStop->setFocus();
   }
   if (!open.ended) {

@@ -28,9 +28,7 @@ QApplication& App() {
   static char name[] = "qt_shell_test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* created = new QApplication(argc, argv);
     QApplication::setStyle("Windows");
     QApplication::setFont(DialogFont());
