@@ -209,12 +209,48 @@ void StampInside(std::uint32_t* centre, std::int64_t stride, std::uint32_t pixel
   }
 }
 
-template <int kWidth>
-void WalkInside(const LinePath& path, StepRange steps, std::uint32_t* base, std::int64_t stride,
+// The same walk as WalkSteps from the first step, for a line whose every
+// disc lies inside the surface: the pixel address itself moves along, so a
+// step costs no more than its stores and one conditional move.
+template <int kWidth, bool kRising>
+void WalkInside(const LinePath& path, std::int64_t last, std::uint32_t* base, std::int64_t stride,
                 std::uint32_t pixel) {
-  WalkPath(path, steps, [&](std::int64_t x, std::int64_t y) {
-    StampInside<kWidth>(base + y * stride + x, stride, pixel);
-  });
+  const std::int64_t denominator = 2 * path.length;
+  const std::int64_t increment = 2 * path.minorDelta;
+  const std::int64_t majorStride = path.xMajor ? path.majorSign : path.majorSign * stride;
+  const std::int64_t minorStride = path.xMajor ? stride : 1;
+  std::uint32_t* at = path.xMajor ? base + path.minor0 * stride + path.major0
+                                  : base + path.major0 * stride + path.minor0;
+  std::int64_t remainder = -path.length;
+  for (std::int64_t i = 0;; ++i) {
+    StampInside<kWidth>(at, stride, pixel);
+    if (i == last) {
+      return;
+    }
+    at += majorStride;
+    remainder += increment;
+    if constexpr (kRising) {
+      const std::int64_t moved = remainder - denominator;
+      const bool move = remainder > 0;
+      remainder = move ? moved : remainder;
+      at += move ? minorStride : 0;
+    } else {
+      const std::int64_t moved = remainder + denominator;
+      const bool move = moved <= 0;
+      remainder = move ? moved : remainder;
+      at -= move ? minorStride : 0;
+    }
+  }
+}
+
+template <int kWidth>
+void WalkInside(const LinePath& path, std::int64_t last, std::uint32_t* base, std::int64_t stride,
+                std::uint32_t pixel) {
+  if (path.minorDelta >= 0) {
+    WalkInside<kWidth, true>(path, last, base, stride, pixel);
+  } else {
+    WalkInside<kWidth, false>(path, last, base, stride, pixel);
+  }
 }
 
 }  // namespace
@@ -283,13 +319,13 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
   if (clearOfEdges(x0, y0) && clearOfEdges(x, y)) {
     switch (disc.width) {
       case 1:
-        WalkInside<1>(path, steps, pixels_.data(), width_, pixel);
+        WalkInside<1>(path, steps.last, pixels_.data(), width_, pixel);
         break;
       case 2:
-        WalkInside<2>(path, steps, pixels_.data(), width_, pixel);
+        WalkInside<2>(path, steps.last, pixels_.data(), width_, pixel);
         break;
       default:
-        WalkInside<3>(path, steps, pixels_.data(), width_, pixel);
+        WalkInside<3>(path, steps.last, pixels_.data(), width_, pixel);
         break;
     }
     return;

@@ -198,6 +198,30 @@ TEST(RasterCanvasTest, FarLinesDrawTheVisiblePartOfTheWholeLine) {
   }
 }
 
+// A line cut by the edges puts the pixels the whole line has there.
+TEST(RasterCanvasTest, ClippedLinesAreWindowsOntoTheWholeLine) {
+  constexpr int kLeft = 150, kTop = 120;  // where the small surface sits
+  struct Row {
+    int x0, y0, x1, y1;
+  };
+  const Row rows[] = {
+      {100, 100, 300, 190}, {300, 190, 100, 100}, {120, 250, 230, 20},  {230, 20, 120, 250},
+      {140, 125, 260, 160}, {170, 100, 185, 300}, {185, 300, 170, 100}, {100, 171, 380, 150},
+      {152, 110, 152, 200}, {100, 121, 300, 121}, {149, 119, 211, 171}, {211, 119, 149, 171},
+  };
+  for (const Row& row : rows) {
+    for (int width : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << row.x0 << "," << row.y0 << " -> " << row.x1 << ","
+                                      << row.y1 << " width " << width);
+      RasterCanvas whole(400, 320);
+      RasterCanvas part(60, 50);
+      Line(whole, {kRed, width}, row.x0, row.y0, row.x1, row.y1);
+      Line(part, {kRed, width}, row.x0 - kLeft, row.y0 - kTop, row.x1 - kLeft, row.y1 - kTop);
+      EXPECT_EQ(Picture(part), Picture(whole, kLeft, kTop, part.width(), part.height()));
+    }
+  }
+}
+
 TEST(RasterCanvasTest, LinesBetweenExtremeCoordinatesReturnAtOnce) {
   struct Row {
     int x0, y0, x1, y1;
