@@ -56,7 +56,8 @@ inline constexpr Brush kDefaultBrush{kWhite};
 // - An ellipse holds, row by row, the pixels whose centres lie inside the
 //   ellipse inscribed in the box shrunk by a quarter pixel on every side; its
 //   middle row or rows and middle column or columns always span the box. It
-//   is symmetric about the box's centre.
+//   is symmetric about the box's centre (drawn with a pen of width 2, about a
+//   point half a pixel up and left of it).
 // - Text is a row of opaque character cells 7 pixels wide and 14 high, black
 //   on white, with its top-left corner at the given point; every character
 //   draws exactly one cell, a character without a glyph a blank one.
