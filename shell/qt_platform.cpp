@@ -57,9 +57,8 @@ class CanvasWidget final : public QWidget {
                        canvas_.height(), canvas_.width() * 4, QImage::Format_RGB32);
     const qreal ratio = devicePixelRatioF();
     const qreal factor = std::max<qreal>(1, std::floor(ratio));
-    QImage scaled = image;
-    scaled.setDevicePixelRatio(ratio / factor);
-    painter.drawImage(QPointF(0, 0), scaled);
+    painter.scale(factor / ratio, factor / ratio);
+    painter.drawImage(QPointF(0, 0), image);
   }
 
  private:
