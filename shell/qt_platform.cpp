@@ -1,3 +1,8 @@
+// The one place that speaks Qt. In order: the widgets the adapter needs (the
+// picture, the main window, dialogs without a cancel), building a dialog from
+// its template, then QtPlatform itself: the main window and its menu, modal
+// dialogs and their items, and the frames and input of a run.
+
 #include "shell/qt_platform.h"
 
 #include <QApplication>
@@ -182,6 +187,9 @@ QPoint DialogPosition(const QWidget& clientArea, QPoint offset, QSize size, QMar
 
 }  // namespace
 
+// While a run draws, the window takes no input, as it did when the whole run
+// happened inside one command; clicks and keys from that time are dropped
+// rather than replayed afterwards.
 class RunInputFilter final : public QObject {
  public:
   bool active = false;
