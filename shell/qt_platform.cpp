@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "resources/binary_resources.h"
 #include "resources/dib.h"
@@ -308,31 +309,10 @@ void QtPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure, 
   widget.setFixedSize(size);
 
   OpenDialog open{nextHandle_++, &widget, {}};
-  QWidget* firstTabStop = nullptr;
-  QWidget* previousTabStop = nullptr;
-  for (const ControlTemplate& control : dialog.controls) {
-    QWidget* item = MakeControl(control, widget);
-    const PixelRect r =
-        DialogUnitsToPixels(control.x, control.y, control.width, control.height, metrics);
-    item->setGeometry(r.x, r.y, r.width, r.height);
-    if (control.id != IDC_NONE) {
-      open.items.emplace_back(control.id, item);
-    }
-    if (IsButton(control.kind)) {
-      QObject::connect(static_cast<QPushButton*>(item), &QPushButton::clicked, &widget,
-                       [&program, procedure, handle = open.handle, id = control.id] {
-                         procedure(program, handle, WM_COMMAND, id);
-                       });
-    }
-    if ((control.style & WS_TABSTOP) != 0) {
-      if (previousTabStop != nullptr) {
-        QWidget::setTabOrder(previousTabStop, item);
-      } else {
-        firstTabStop = item;
-      }
-      previousTabStop = item;
-    }
-  }
+  QWidget* firstTabStop =
+      AddControls(dialog, metrics, open, [&program, procedure, handle = open.handle](int id) {
+        procedure(program, handle, WM_COMMAND, static_cast<std::uintptr_t>(id));
+      });
   const QWindow* owner = window_->windowHandle();
   widget.move(DialogPosition(
       *canvasWidget_,
@@ -349,6 +329,35 @@ void QtPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure, 
     widget.exec();
   }
   openDialogs_.pop_back();
+}
+
+QWidget* QtPlatform::AddControls(const DialogTemplate& dialog, const DialogFontMetrics& metrics,
+                                 OpenDialog& open, const std::function<void(int)>& press) {
+  QWidget* firstTabStop = nullptr;
+  QWidget* previousTabStop = nullptr;
+  for (const ControlTemplate& control : dialog.controls) {
+    QWidget* item = MakeControl(control, *open.widget);
+    const PixelRect r =
+        DialogUnitsToPixels(control.x, control.y, control.width, control.height, metrics);
+    item->setGeometry(r.x, r.y, r.width, r.height);
+    if (control.id != IDC_NONE) {
+      open.items.emplace_back(control.id, item);
+    }
+    if (IsButton(control.kind)) {
+      QObject::connect(static_cast<QPushButton*>(item), &QPushButton::clicked, open.widget,
+                       [press, id = control.id] { press(id); });
+    }
+    // Creation order is the tab order, as the templates list the controls.
+    if ((control.style & WS_TABSTOP) != 0) {
+      if (previousTabStop != nullptr) {
+        QWidget::setTabOrder(previousTabStop, item);
+      } else {
+        firstTabStop = item;
+      }
+      previousTabStop = item;
+    }
+  }
+  return firstTabStop;
 }
 
 void QtPlatform::SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMargins>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ class QtPlatform final : public Platform {
 
  private:
   struct OpenDialog;
+  // Builds the template's controls into the open dialog; buttons report their
+  // identifier to `press`. Returns the first control Tab reaches.
+  QWidget* AddControls(const DialogTemplate& dialog, const DialogFontMetrics& metrics,
+                       OpenDialog& open, const std::function<void(int)>& press);
   OpenDialog* FindOpen(DialogHandle dialog);
   QWidget* FindItem(DialogHandle dialog, std::uint16_t item);
   void FitOuterSize();
