@@ -81,6 +81,20 @@ wait_for_dialog() {
   sleep 0.3
 }
 
+# Waits until the screen stops changing: the run has drawn its last point.
+wait_still() {
+  local i changed
+  import -window root previous.png
+  for ((i = 0; i < 60; i++)); do
+    sleep 0.3
+    import -window root shot.png
+    changed=$(compare -metric AE previous.png shot.png null: 2>&1 || true)
+    [ "$changed" = 0 ] && return 0
+    mv shot.png previous.png
+  done
+  return 1
+}
+
 wait_gone() {
   local i
   for ((i = 0; i < 100; i++)); do
@@ -112,8 +126,7 @@ xdotool key Return
 wait_for_dialog '^Ready\?$'
 xdotool key Return
 wait_gone '^Ready\?$'
-sleep 1.5
-import -window root shot.png
+wait_still || fail "the picture still changes after 18 s"
 cp shot.png finished-run.png
 convert shot.png -crop "632x434+$ox+$oy" +repage drawing.png
 
