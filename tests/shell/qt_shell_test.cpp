@@ -465,4 +465,33 @@ TEST(QtMainWindow, ThePictureIsShownOneToOneBelowTheMenuBar) {
             world.platform.mainWindow()->menuBar()->height());
 }
 
+TEST(QtMainWindow, ThePictureOutlivesResizingHidingAndMinimising) {
+  const std::function<void(QMainWindow&)> disturbances[] = {
+      [](QMainWindow& window) { window.resize(200, 150); },
+      [](QMainWindow& window) { window.resize(900, 700); },
+      [](QMainWindow& window) {
+        window.hide();
+        window.show();
+      },
+      [](QMainWindow& window) {
+        window.showMinimized();
+        QTest::qWait(20);
+        window.showNormal();
+      },
+  };
+  QtWorld world;
+  world.platform.canvas().SelectPen(Pen{kRed, 1});
+  world.platform.canvas().MoveTo(100, 100);
+  world.platform.canvas().LineTo(110, 100);
+  world.platform.Present();
+  for (const auto& disturb : disturbances) {
+    disturb(*world.platform.mainWindow());
+    QTest::qWait(20);
+    world.platform.mainWindow()->resize(MainClientSize({}, 20));
+    QTest::qWait(20);
+    const QImage shown = world.platform.canvasWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(105, 100), qRgb(255, 30, 30));
+  }
+}
+
 }  // namespace
