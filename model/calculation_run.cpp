@@ -1,5 +1,6 @@
 #include "model/calculation_run.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/trunc_to_int.h"
@@ -24,13 +25,36 @@ std::int32_t StepsPerPlotFor(double dt) {
   return 1;
 }
 
-double StepCount(const OrbitState& s) { return s.duration / s.dt; }
+double StepCount(const OrbitState& s) {
+  return s.duration / s.dt;
+}
 
 bool StepCanCompleteRun(double dt) {
   // 0.02 / dt must fit a 32-bit batch size; past 2^31 TruncToInt wraps.
   constexpr double kLargestBatch = 2147483647.0;
-  return std::isfinite(dt) && dt > 0 && (dt >= kPlotSpacing || kPlotSpacing / dt < kLargestBatch + 1);
+  return std::isfinite(dt) && dt > 0 &&
+         (dt >= kPlotSpacing || kPlotSpacing / dt < kLargestBatch + 1);
 }
+
+namespace {
+
+// Returns false when the caller stopped the run inside the batch.
+bool RunBatch(OrbitState& s, std::int32_t n, const RunDrawing& drawing) {
+  std::int32_t done = 0;
+  while (done < n) {
+    const std::int32_t chunk = std::min(n - done, kStepsBetweenChecks);
+    for (std::int32_t i = 0; i < chunk; ++i) {
+      IntegrateStep(s);
+    }
+    done += chunk;
+    if (done < n && drawing.keepGoing != nullptr && !drawing.keepGoing(drawing.context)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 RunResult RunCalculation(OrbitState& s, const RunDrawing& drawing) {
   RunResult result{0, false};
@@ -41,8 +65,9 @@ RunResult RunCalculation(OrbitState& s, const RunDrawing& drawing) {
   while (s.duration > s.t) {
     const std::int32_t n = s.stepsPerPlot;
     const double dt = s.dt;
-    for (std::int32_t i = 0; i < n; ++i) {
-      IntegrateStep(s);
+    if (!RunBatch(s, n, drawing)) {
+      result.stoppedByCaller = true;
+      return result;
     }
     ++result.batches;
     const bool goOn = drawing.plotPoint(drawing.context, s);

@@ -44,7 +44,13 @@ struct RunDrawing {
   // One plotted point, after each batch (advances s.nextMarker). Returns false
   // to stop the run before the next batch.
   bool (*plotPoint)(void* context, OrbitState& s);
+  // Asked every kStepsBetweenChecks steps inside a long batch, so that a
+  // batch of up to 2^31 steps can still be stopped; may be null. Returns
+  // false to stop the run at once, without plotting the batch.
+  bool (*keepGoing)(void* context);
 };
+
+inline constexpr std::int32_t kStepsBetweenChecks = 1 << 20;
 
 struct RunResult {
   std::int64_t batches;

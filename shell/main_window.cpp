@@ -41,7 +41,8 @@ bool AfterPoint(void* context) {
 }
 
 void OnRun(Program& program) {
-  DrawCalculation(program.canvas, program.plot, program.orbit, PointObserver{&program, AfterPoint});
+  DrawCalculation(program.canvas, program.plot, program.orbit,
+                  PointObserver{&program, AfterPoint, AfterPoint});
   program.platform.Present();
 }
 

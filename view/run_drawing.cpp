@@ -23,9 +23,15 @@ bool PlotPoint(void* context, OrbitState& s) {
          target.observer.afterPoint(target.observer.context);
 }
 
+bool KeepGoing(void* context) {
+  const auto& target = *static_cast<RunTarget*>(context);
+  return target.observer.duringBatch == nullptr ||
+         target.observer.duringBatch(target.observer.context);
+}
+
 }  // namespace
 
 RunResult DrawCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s, PointObserver observer) {
   RunTarget target{canvas, plot, observer};
-  return RunCalculation(s, RunDrawing{&target, DrawSceneAndLabels, PlotPoint});
+  return RunCalculation(s, RunDrawing{&target, DrawSceneAndLabels, PlotPoint, KeepGoing});
 }

@@ -10,6 +10,9 @@
 struct PointObserver {
   void* context = nullptr;
   bool (*afterPoint)(void* context) = nullptr;
+  // Asked now and then inside a batch of more than a million steps; returns
+  // false to stop the run there. May be null.
+  bool (*duringBatch)(void* context) = nullptr;
 };
 
 // The whole calculation on a canvas: scene, labels, then every batch with its

@@ -19,6 +19,8 @@ struct RunLog {
   int scenes = 0;
   std::vector<OrbitState> points;
   int stopAfter = -1;
+  int checks = 0;
+  int stopAtCheck = -1;
 };
 
 RunDrawing LogTo(RunLog& log) {
@@ -30,6 +32,11 @@ RunDrawing LogTo(RunLog& log) {
         EXPECT_EQ(log.scenes, 1);
         log.points.push_back(s);
         return log.stopAfter < 0 || static_cast<int>(log.points.size()) < log.stopAfter;
+      },
+      [](void* context) {
+        auto& log = *static_cast<RunLog*>(context);
+        ++log.checks;
+        return log.checks != log.stopAtCheck;
       },
   };
 }
@@ -70,10 +77,19 @@ TEST(StepsPerPlotFor, TruncatesTheQuotientOfThePlotSpacing) {
     double dt;
     std::int32_t steps;
   } rows[] = {
-      {0.001, 20}, {0.0001, 200}, {0.003, 6}, {0.007, 2}, {0.015, 1},  // 1.33 truncated
-      {0.02, 1},   {0.05, 1},     {1.0, 1},   {0.0, 0},  // 0.02 / 0 is infinite, which truncates to
-                                                         // 0
-      {-0.01, -2}, {-0.5, 0},     {kNaN, 1},
+      {0.001, 20},
+      {0.0001, 200},
+      {0.003, 6},
+      {0.007, 2},
+      {0.015, 1},  // 1.33 truncated
+      {0.02, 1},
+      {0.05, 1},
+      {1.0, 1},
+      {0.0, 0},  // 0.02 / 0 is infinite, which truncates to
+                 // 0
+      {-0.01, -2},
+      {-0.5, 0},
+      {kNaN, 1},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(StepsPerPlotFor(row.dt), row.steps) << row.dt;
@@ -199,6 +215,20 @@ TEST(RunCalculation, CallerCanStopBetweenPoints) {
   EXPECT_EQ(result.batches, 5);
   EXPECT_TRUE(result.stoppedByCaller);
   EXPECT_NEAR(s.t, 0.1, 1e-12);
+}
+
+// A batch of 2^31 steps takes most of a minute; the caller must be able to
+// stop it in between.
+TEST(RunCalculation, LongBatchesAskWhetherToGoOn) {
+  OrbitState s = StartedWith({3, 10, 3, 0.02 / (3.5 * kStepsBetweenChecks), 0.3});
+  ASSERT_EQ(s.stepsPerPlot, 3 * kStepsBetweenChecks + kStepsBetweenChecks / 2);
+  RunLog log;
+  log.stopAtCheck = 5;  // the second check of the second batch
+  const RunResult result = RunCalculation(s, LogTo(log));
+  EXPECT_TRUE(result.stoppedByCaller);
+  EXPECT_EQ(result.batches, 1);
+  EXPECT_EQ(log.points.size(), 1u);
+  EXPECT_EQ(log.checks, 5);
 }
 
 TEST(RunCalculation, ParticleAtTheSunRunsToTheEndWithoutTrouble) {
