@@ -172,8 +172,8 @@ int ParseArguments(int argc, char** argv, Options& options, std::string& error) 
 
 std::string CheckRunnable(const StartingValues& values) {
   if (!StepCanCompleteRun(values.timeStepYears)) {
-    return "--step cannot complete a run: it must be a positive number of years, at least "
-           "1e-11, so that a plotted point takes at most 2147483647 steps";
+    return "--step cannot complete a run: it must be a positive number of years, not below "
+           "about 1e-11, so that a plotted point takes at most 2147483647 steps";
   }
   if (!std::isfinite(values.durationYears)) {
     return "--duration must be a finite number of years";
