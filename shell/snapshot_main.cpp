@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,47 +53,6 @@ void CountPoint(Counts& counts) {
     ++counts.markers;
     counts.lastNextMarker = counts.state->nextMarker;
   }
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// True when the whole text is one number of the form the dialog reads:
-// blanks, a sign, digits with an optional point, an optional exponent.
-bool IsWholeNumber(const char* text) {
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
-    ++p;
-  }
-  if (*p == '+' || *p == '-') {
-    ++p;
-  }
-  int digits = 0;
-  for (; IsDigit(*p); ++p) {
-    ++digits;
-  }
-  if (*p == '.') {
-    for (++p; IsDigit(*p); ++p) {
-      ++digits;
-    }
-  }
-  if (digits == 0) {
-    return false;
-  }
-  if (std::strchr("eEdD", *p) != nullptr && *p != '\0') {
-    ++p;
-    if (*p == '+' || *p == '-') {
-      ++p;
-    }
-    if (!IsDigit(*p)) {
-      return false;
-    }
-    while (IsDigit(*p)) {
-      ++p;
-    }
-  }
-  return *p == '\0';
 }
 
 int Fail(const std::string& message) {
@@ -156,11 +114,14 @@ int ParseArguments(int argc, char** argv, Options& options, std::string& error) 
     }
     if (number == nullptr) {
       options.output = value;
-    } else if (!IsWholeNumber(value)) {
-      error = "option " + std::string(name) + ": '" + value + "' is not a number";
-      return kUsageError;
     } else {
-      *number = ParseNumber(value);
+      // Read as the dialog reads, but the whole value has to be the number.
+      const char* end = value;
+      *number = ParseNumber(value, &end);
+      if (end == value || *end != '\0') {
+        error = "option " + std::string(name) + ": '" + value + "' is not a number";
+        return kUsageError;
+      }
     }
   }
   if (options.output.empty() && !options.report) {

@@ -21,5 +21,10 @@ char* FormatNumber(double value, int digits, char* buffer);
 // blanks; anything after the number is ignored. Gives the nearest double, an
 // infinity or zero of its sign when out of range, and +0 when there is no
 // number at all. "d" and "D" mark an exponent as "e" and "E" do. Reads no
-// further than the first character that does not fit the number.
-double ParseNumber(const char* text);
+// further than the first character that does not fit the number. When `end`
+// is not null it receives the first character after the number, or `text`
+// itself when there is no number.
+double ParseNumber(const char* text, const char** end);
+inline double ParseNumber(const char* text) {
+  return ParseNumber(text, nullptr);
+}

@@ -43,23 +43,28 @@ const char* SkipDigits(const char* p) {
   return p;
 }
 
-// Reads an exponent part at `p`, if one is there; a marker without digits
-// after it does not count and leaves the exponent 0.
-std::int64_t ReadExponent(const char* p) {
-  if (*p != 'e' && *p != 'E' && *p != 'd' && *p != 'D') {
+// Reads an exponent part at `p`, if one is there, and moves `p` past it; a
+// marker without digits after it does not count and leaves the exponent 0.
+std::int64_t ReadExponent(const char*& p) {
+  const char* q = p;
+  if (*q != 'e' && *q != 'E' && *q != 'd' && *q != 'D') {
     return 0;
   }
-  ++p;
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-') {
-    ++p;
+  ++q;
+  const bool negative = *q == '-';
+  if (*q == '+' || *q == '-') {
+    ++q;
+  }
+  if (!IsDigit(*q)) {
+    return 0;
   }
   std::int64_t exponent = 0;
-  for (; IsDigit(*p); ++p) {
+  for (; IsDigit(*q); ++q) {
     if (exponent < kExponentCeiling) {
-      exponent = exponent * 10 + (*p - '0');
+      exponent = exponent * 10 + (*q - '0');
     }
   }
+  p = q;
   return negative ? -exponent : exponent;
 }
 
@@ -174,7 +179,10 @@ double NearestDouble(const Mantissa& mantissa, std::int64_t exponent) {
 // (3) the mantissa, and no mantissa means +0 whatever the sign; (4) the
 // exponent part; (5) the nearest double, the common short texts exactly by
 // one multiplication or division, the rest through std::from_chars.
-double ParseNumber(const char* text) {
+double ParseNumber(const char* text, const char** end) {
+  if (end != nullptr) {
+    *end = text;
+  }
   const char* p = text;
   while (IsBlank(*p)) {
     ++p;
@@ -190,7 +198,11 @@ double ParseNumber(const char* text) {
   if (mantissa.integer == mantissa.integer_end && mantissa.fraction == mantissa.fraction_end) {
     return 0.0;
   }
-  const std::int64_t exponent = ReadExponent(mantissa.fraction_end);
+  p = mantissa.fraction_end;
+  const std::int64_t exponent = ReadExponent(p);
+  if (end != nullptr) {
+    *end = p;
+  }
   double magnitude = 0.0;
   if (!TryExactQuotient(mantissa, exponent, magnitude)) {
     magnitude = NearestDouble(mantissa, exponent);

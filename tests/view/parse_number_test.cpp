@@ -107,6 +107,26 @@ TEST(ParseNumberTest, Grammar) {
   ExpectValues(kRows, std::size(kRows));
 }
 
+// Where the number ends: just after it, or at the start when there is none.
+TEST(ParseNumberTest, ReportsWhereTheNumberEnds) {
+  static constexpr struct {
+    const char* text;
+    int end;
+  } kRows[] = {
+      {"3", 1},   {"  10", 4},  {"5.", 2},   {".5", 2},  {"1.e-003", 7}, {"2e", 1}, {"2e+", 1},
+      {"2ex", 1}, {"1e5.5", 3}, {"3 km", 1}, {"1,5", 1}, {"1d3", 3},     {"-0", 2}, {"", 0},
+      {"abc", 0}, {"-", 0},     {".", 0},    {"- 5", 0}, {"e5", 0},      {"  ", 0},
+  };
+  for (const auto& row : kRows) {
+    const std::string text = row.text;
+    const auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+    const char* end = nullptr;
+    ParseNumber(copy.get(), &end);
+    EXPECT_EQ(end - copy.get(), row.end) << '"' << row.text << '"';
+  }
+}
+
 TEST(ParseNumberTest, EdgesOfTheDoubleRange) {
   static constexpr Row kRows[] = {
       {"4.9406564584124654e-324", 4.9406564584124654e-324},
