@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/binary_resources.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns a binary file into a C++ source that defines its bytes as an array.
 #   cmake -DINPUT=<file> -DOUTPUT=<source> -DSYMBOL=<name> -P embed_binary.cmake
 # defines `const std::uint8_t <name>Bytes[]` and `const std::size_t <name>Size`.

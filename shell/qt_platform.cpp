@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that speaks Qt. In order: the widgets the adapter needs (the
 // picture, the main window, dialogs without a cancel), building a dialog from
 // its template, then QtPlatform itself: the main window and its menu, modal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orbit-snapshot: one confirmed Start of a freshly started program, without
 // the start-up picture, written as a PNG of the client area and/or reported
 // as JSON. For figures, scripts and tests.

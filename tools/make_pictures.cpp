@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the start-up picture and the icon and writes them, with PNG previews:
 //   orbit_make_pictures <source directory>
 // writes resources/startup_picture.dib, resources/icon.ico,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sections: palette indices and layout boxes; pixel helpers; title lines;
 // monitor case, ledge and foot; the planet on the screen; credit lines.
 #include "tools/startup_picture_drawing.h"

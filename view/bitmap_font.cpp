@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/bitmap_font.h"
 
 namespace {

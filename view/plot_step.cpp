@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/plot_step.h"
 
 #include <cstring>

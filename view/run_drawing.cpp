@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/run_drawing.h"
 
 #include "view/scene.h"

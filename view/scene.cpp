@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/scene.h"
 
 #include "model/trunc_to_int.h"

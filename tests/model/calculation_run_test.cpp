@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/calculation_run.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/orbit_state.h"
 
 #include <gtest/gtest.h>

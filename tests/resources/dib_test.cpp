@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/dib.h"
 
 #include <gtest/gtest.h>

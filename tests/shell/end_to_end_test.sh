@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real program on a virtual X display, drives it with the keyboard
 # through a default run, and checks the picture on the screen pixel by pixel.
 # Then Quit must end it with 0, and a close request during a long run must end

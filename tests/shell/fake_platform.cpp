@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/shell/fake_platform.h"
 
 #include "resources/resource_ids.h"

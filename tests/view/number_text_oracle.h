@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A slow, independent reading of what FormatNumber's text stands for: the

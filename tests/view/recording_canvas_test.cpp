@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/recording_canvas.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "view/scene.h"
 
 #include <gtest/gtest.h>
