@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "bench/ratio_main.h"
-#include "view/raster_canvas.h"
+#include "raster_canvas.h"
+#include "ratio_main.h"
 
 namespace {
 

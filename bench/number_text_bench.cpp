@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/ratio_main.h"
-#include "view/number_text.h"
+#include "number_text.h"
+#include "ratio_main.h"
 
 namespace {
 

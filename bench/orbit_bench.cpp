@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "bench/ratio_main.h"
-#include "model/calculation_run.h"
-#include "model/orbit_state.h"
-#include "view/plot_step.h"
-#include "view/raster_canvas.h"
-#include "view/run_drawing.h"
+#include "calculation_run.h"
+#include "orbit_state.h"
+#include "plot_step.h"
+#include "raster_canvas.h"
+#include "ratio_main.h"
+#include "run_drawing.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "model/calculation_run.h"
+#include "calculation_run.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "model/trunc_to_int.h"
+#include "trunc_to_int.h"
 
 void SetStartingValues(OrbitState& s, const StartingValues& values) {
   s.x = values.distanceAu;

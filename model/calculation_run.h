@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/orbit_state.h"
+#include "orbit_state.h"
 
 // Simulated time aimed at between two plotted points.
 inline constexpr double kPlotSpacing = 0.02;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "resources/templates.h"
+#include "templates.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "resources/dib.h"
+#include "dib.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "shell/dialog_procs.h"
+#include "dialog_procs.h"
 
 #include <cmath>
 
-#include "model/calculation_run.h"
-#include "resources/resource_ids.h"
-#include "view/number_text.h"
+#include "calculation_run.h"
+#include "number_text.h"
+#include "resource_ids.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/platform.h"
-#include "shell/program.h"
+#include "platform.h"
+#include "program.h"
 
 // The parameter dialog: shows the remembered values with 3 significant digits
 // and, on its button, reads the five fields, remembers them and sets the

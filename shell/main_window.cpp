@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "shell/main_window.h"
+#include "main_window.h"
 
-#include "resources/resource_ids.h"
-#include "resources/resource_names.h"
-#include "resources/templates.h"
-#include "shell/dialog_procs.h"
-#include "shell/platform.h"
-#include "view/run_drawing.h"
+#include "dialog_procs.h"
+#include "platform.h"
+#include "resource_ids.h"
+#include "resource_names.h"
+#include "run_drawing.h"
+#include "templates.h"
 
 namespace {
 

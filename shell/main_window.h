@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/program.h"
+#include "program.h"
 
 // The main window procedure: WM_COMMAND carries a command identifier (CMD_*)
 // in the low 16 bits of wParam; identifiers it does not know do nothing.

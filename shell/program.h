@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "model/orbit_state.h"
-#include "view/canvas.h"
-#include "view/plot_step.h"
+#include "canvas.h"
+#include "orbit_state.h"
+#include "plot_step.h"
 
 class Platform;
 

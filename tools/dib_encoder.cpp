@@ -2,7 +2,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "tools/indexed_picture.h"
+#include "indexed_picture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tools/icon_drawing.h"
+#include "icon_drawing.h"
 
 #include <array>
 #include <cassert>

@@ -5,7 +5,7 @@ that view/bitmap_font.cpp includes, so the program needs no font at run time.
 
 Run by hand, never by the build:
   tools/make_font_table.py /usr/share/fonts/X11/misc/7x14B.pcf.gz \
-      > resources/font_7x14b.inc
+      > view/font_7x14b.inc
 
 Each glyph becomes 14 rows of one byte, bit 6 the leftmost of the 7 columns.
 """

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "view/plot_step.h"
+#include "plot_step.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "model/trunc_to_int.h"
-#include "view/number_text.h"
-#include "view/scene.h"
+#include "number_text.h"
+#include "scene.h"
+#include "trunc_to_int.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "model/orbit_state.h"
-#include "view/canvas.h"
+#include "canvas.h"
+#include "orbit_state.h"
 
 // What the plot remembers from one point to the next, for the program's whole
 // life. Only trackStarted is cleared for a new calculation.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "view/run_drawing.h"
+#include "run_drawing.h"
 
-#include "view/scene.h"
+#include "scene.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "model/calculation_run.h"
-#include "model/orbit_state.h"
-#include "view/canvas.h"
-#include "view/plot_step.h"
+#include "calculation_run.h"
+#include "canvas.h"
+#include "orbit_state.h"
+#include "plot_step.h"
 
 // Told after every plotted point of a run; a caller presents a frame there,
 // and returns false to stop the run before the next batch.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "view/scene.h"
+#include "scene.h"
 
-#include "model/trunc_to_int.h"
+#include "trunc_to_int.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "tests/view/number_text_oracle.h"
-#include "view/number_text.h"
+#include "number_text.h"
+#include "number_text_oracle.h"
 
 namespace {
 

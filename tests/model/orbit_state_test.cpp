@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "model/orbit_state.h"
+#include "orbit_state.h"
 
 #include <gtest/gtest.h>
 

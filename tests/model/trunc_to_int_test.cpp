@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/trunc_to_int.h"
+#include "trunc_to_int.h"
 
 namespace {
 

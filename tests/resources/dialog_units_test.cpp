@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "resources/templates.h"
+#include "templates.h"
 
 namespace {
 

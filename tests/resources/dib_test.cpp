@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "resources/dib.h"
+#include "dib.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/binary_resources.h"
+#include "binary_resources.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "resources/templates.h"
+#include "templates.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/resource_ids.h"
+#include "resource_ids.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "model/calculation_run.h"
-#include "resources/resource_ids.h"
-#include "shell/main_window.h"
-#include "shell/startup_picture.h"
-#include "tests/shell/fake_platform.h"
-#include "view/number_text.h"
-#include "view/raster_canvas.h"
-#include "view/recording_canvas.h"
+#include "calculation_run.h"
+#include "fake_platform.h"
+#include "main_window.h"
+#include "number_text.h"
+#include "raster_canvas.h"
+#include "recording_canvas.h"
+#include "resource_ids.h"
+#include "startup_picture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "tests/view/number_text_oracle.h"
-#include "view/number_text.h"
+#include "number_text.h"
+#include "number_text_oracle.h"
 
 namespace {
 

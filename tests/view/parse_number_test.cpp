@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "view/number_text.h"
+#include "number_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/plot_step.h"
+#include "plot_step.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "model/calculation_run.h"
-#include "model/trunc_to_int.h"
-#include "view/recording_canvas.h"
-#include "view/run_drawing.h"
+#include "calculation_run.h"
+#include "recording_canvas.h"
+#include "run_drawing.h"
+#include "trunc_to_int.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/raster_canvas.h"
+#include "raster_canvas.h"
 
 #include <gtest/gtest.h>
 

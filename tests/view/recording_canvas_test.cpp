@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/recording_canvas.h"
+#include "recording_canvas.h"
 
 #include <gtest/gtest.h>
 

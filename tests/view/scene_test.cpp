@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/scene.h"
+#include "scene.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/trunc_to_int.h"
-#include "view/recording_canvas.h"
+#include "recording_canvas.h"
+#include "trunc_to_int.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "shell/png_file.h"
+#include "png_reader.h"
 
 namespace {
 
@@ -25,9 +27,25 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// Each test process works in a folder of its own, so that tests can run side
+// by side (ctest -j); the folder goes when the process ends.
+class ScratchFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/orbit-snapshot-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    path = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(path); }
+  std::string path;
+};
+
+ScratchFolder* const scratch =
+    static_cast<ScratchFolder*>(::testing::AddGlobalTestEnvironment(new ScratchFolder));
+
 std::string TempPath(const std::string& name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir ? dir : "/tmp") + "/orbit-snapshot-test-" + name;
+  return scratch->path + "/" + name;
 }
 
 Outcome RunSnapshot(const std::string& arguments) {
@@ -89,7 +107,7 @@ TEST(Snapshot, RefusesWhatItCannotUse) {
 
 // The picture of the default run, pixel for pixel. After an intended change
 // of the drawing, regenerate it with
-//   build/release/shell/orbit-snapshot --output tests/shell/golden/default_run.png
+//   build/release/snapshot/orbit-snapshot --output tests/snapshot/golden/default_run.png
 TEST(Snapshot, DefaultRunMatchesTheGoldenPicture) {
   const std::string path = TempPath("default.png");
   const Outcome run = RunSnapshot("--output " + path);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "tests/shell/fake_platform.h"
+#include "fake_platform.h"
 
-#include "resources/resource_ids.h"
-#include "resources/templates.h"
-#include "shell/main_window.h"
+#include "main_window.h"
+#include "resource_ids.h"
+#include "templates.h"
 
 void FakePlatform::Choose(std::uint16_t command) {
   if (program_ != nullptr) {

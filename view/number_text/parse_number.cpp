@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "view/number_text.h"
+#include "number_text.h"
 
 namespace {
 

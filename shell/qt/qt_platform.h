@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "resources/templates.h"
-#include "shell/platform.h"
-#include "view/raster_canvas.h"
+#include "platform.h"
+#include "raster_canvas.h"
+#include "templates.h"
 
 class QDialog;
 class QMainWindow;

@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "shell/qt_platform.h"
-#include "shell/startup_picture.h"
+#include "main_window.h"
+#include "program.h"
+#include "qt_platform.h"
+#include "startup_picture.h"
 
 int main(int argc, char** argv) {
   // The program takes no options, Qt's own included: only the name goes in.

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "model/calculation_run.h"
-#include "shell/png_file.h"
-#include "view/number_text.h"
-#include "view/plot_step.h"
-#include "view/raster_canvas.h"
-#include "view/run_drawing.h"
+#include "calculation_run.h"
+#include "number_text.h"
+#include "plot_step.h"
+#include "png_file.h"
+#include "raster_canvas.h"
+#include "run_drawing.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/resource_ids.h"
-#include "shell/main_window.h"
-#include "shell/program.h"
-#include "shell/qt_platform.h"
+#include "main_window.h"
+#include "program.h"
+#include "qt_platform.h"
+#include "resource_ids.h"
 
 namespace {
 

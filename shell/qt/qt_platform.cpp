@@ -4,7 +4,7 @@
 // its template, then QtPlatform itself: the main window and its menu, modal
 // dialogs and their items, and the frames and input of a run.
 
-#include "shell/qt_platform.h"
+#include "qt_platform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,11 +27,11 @@
 #include <cmath>
 #include <functional>
 
-#include "resources/binary_resources.h"
-#include "resources/dib.h"
-#include "resources/resource_ids.h"
-#include "resources/resource_names.h"
-#include "shell/main_window.h"
+#include "binary_resources.h"
+#include "dib.h"
+#include "main_window.h"
+#include "resource_ids.h"
+#include "resource_names.h"
 
 namespace {
 

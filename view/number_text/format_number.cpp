@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "view/number_text.h"
+#include "number_text.h"
 
 namespace {
 

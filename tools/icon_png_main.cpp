@@ -2,9 +2,9 @@
 #include <QImage>
 #include <cstdio>
 
-#include "resources/binary_resources.h"
-#include "resources/dib.h"
-#include "resources/resource_names.h"
+#include "binary_resources.h"
+#include "dib.h"
+#include "resource_names.h"
 
 // Writes the embedded program icon as a PNG with its transparency, for the
 // desktop entry. Usage: orbit-icon-png <output.png>
