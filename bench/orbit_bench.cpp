@@ -16,7 +16,7 @@ constexpr int kStepsPerIteration = 1000;
 
 OrbitState DefaultStart(double duration) {
   OrbitState s{};
-  SetStartingValues(s, {3, 10, duration, 0.001, 0.3});
+  SetStartingValues(s, OrbitParams{.duration = duration});
   return s;
 }
 
@@ -88,10 +88,11 @@ BENCHMARK(BM_BareMillionSteps)->Unit(benchmark::kMillisecond);
 void BM_DrawnMillionStepRun(benchmark::State& state) {
   RasterCanvas canvas;
   for (auto _ : state) {
-    OrbitState s = DefaultStart(kLongDuration);
+    OrbitState s{};
     PlotMemory plot{};
-    PlotStep(canvas, plot, s);
-    benchmark::DoNotOptimize(DrawCalculation(canvas, plot, s));
+    DrawnRun drawing(canvas, plot,
+                     BeginCalculation(canvas, plot, s, OrbitParams{.duration = kLongDuration}));
+    benchmark::DoNotOptimize(RunCalculation(s, drawing));
   }
 }
 BENCHMARK(BM_DrawnMillionStepRun)->Unit(benchmark::kMillisecond);

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "run_rule.h"
 #include "trunc_to_int.h"
 
-void SetStartingValues(OrbitState& s, const StartingValues& values) {
-  s.x = values.distanceAu;
-  s.vy = values.speedKms * kAuYearPerKms;
-  s.duration = values.durationYears;
-  s.dt = values.timeStepYears;
-  s.markerInterval = values.markerIntervalYears;
+void SetStartingValues(OrbitState& s, const OrbitParams& values) {
+  s.x = values.distance;
+  s.vy = values.speed * kAuYearPerKms;
+  s.duration = values.duration;
+  s.dt = values.timeStep;
+  s.markerInterval = values.markerInterval;
   s.stepsPerPlot = StepsPerPlotFor(s.dt);
   s.y = 0;
   s.vx = 0;
@@ -30,17 +31,10 @@ double StepCount(const OrbitState& s) {
   return s.duration / s.dt;
 }
 
-bool StepCanCompleteRun(double dt) {
-  // 0.02 / dt must fit a 32-bit batch size; past 2^31 TruncToInt wraps.
-  constexpr double kLargestBatch = 2147483647.0;
-  return std::isfinite(dt) && dt > 0 &&
-         (dt >= kPlotSpacing || kPlotSpacing / dt < kLargestBatch + 1);
-}
-
 namespace {
 
 // Returns false when the caller stopped the run inside the batch.
-bool RunBatch(OrbitState& s, std::int32_t n, const RunDrawing& drawing) {
+bool RunBatch(OrbitState& s, std::int32_t n, RunObserver& observer) {
   std::int32_t done = 0;
   while (done < n) {
     const std::int32_t chunk = std::min(n - done, kStepsBetweenChecks);
@@ -48,7 +42,7 @@ bool RunBatch(OrbitState& s, std::int32_t n, const RunDrawing& drawing) {
       IntegrateStep(s);
     }
     done += chunk;
-    if (done < n && drawing.keepGoing != nullptr && !drawing.keepGoing(drawing.context)) {
+    if (done < n && !observer.KeepGoing()) {
       return false;
     }
   }
@@ -57,21 +51,21 @@ bool RunBatch(OrbitState& s, std::int32_t n, const RunDrawing& drawing) {
 
 }  // namespace
 
-RunResult RunCalculation(OrbitState& s, const RunDrawing& drawing) {
+RunResult RunCalculation(OrbitState& s, RunObserver& observer) {
   RunResult result{0, false};
-  drawing.drawScene(drawing.context, s);
+  observer.Scene(s);
   if (!StepCanCompleteRun(s.dt) || s.stepsPerPlot < 1) {
     return result;
   }
   while (s.duration > s.t) {
     const std::int32_t n = s.stepsPerPlot;
     const double dt = s.dt;
-    if (!RunBatch(s, n, drawing)) {
+    if (!RunBatch(s, n, observer)) {
       result.stoppedByCaller = true;
       return result;
     }
     ++result.batches;
-    const bool goOn = drawing.plotPoint(drawing.context, s);
+    const bool goOn = observer.PlotPoint(s);
 
     const double before = s.t;
     s.t = s.t + n * dt;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dialog_procs.h"
 
-#include <cmath>
+#include <string>
 
 #include "calculation_run.h"
 #include "number_text.h"
 #include "resource_ids.h"
+#include "run_rule.h"
 
 namespace {
 
@@ -41,37 +42,32 @@ OrbitParams ReadParams(Program& program, DialogHandle dialog) {
   return p;
 }
 
+// Names each field the user has to change, and what it needs.
+std::string RefusalMessage(const RunRefusal& refusal) {
+  std::string message;
+  if (refusal.timeStep) {
+    message +=
+        "Calculation time step: enter a positive number of years, such as 0.001. "
+        "Steps below about 1e-11 years are too small for a run to finish.\n";
+  }
+  if (refusal.duration) {
+    message += "Duration of calculation: enter a finite number of years, such as 3.\n";
+  }
+  message.pop_back();
+  return message;
+}
+
 void AcceptParams(Program& program, DialogHandle dialog) {
   const OrbitParams values = ReadParams(program, dialog);
-  if (const auto refusal = RefusalOf(values)) {
-    program.platform.ShowMessage(dialog, "Orbit Simulator", *refusal);
+  if (const RunRefusal refusal = RefusalOf(values)) {
+    program.platform.ShowMessage(dialog, "Orbit Simulator", RefusalMessage(refusal));
     return;
   }
   program.params = values;
-  SetStartingValues(program.orbit, StartingValues{values.distance, values.speed, values.duration,
-                                                  values.timeStep, values.markerInterval});
-  program.plot.trackStarted = 0;
   program.platform.EndDialog(dialog);
 }
 
 }  // namespace
-
-std::optional<std::string> RefusalOf(const OrbitParams& values) {
-  std::string refusal;
-  if (!StepCanCompleteRun(values.timeStep)) {
-    refusal +=
-        "Calculation time step: enter a positive number of years, such as 0.001. "
-        "Steps below about 1e-11 years are too small for a run to finish.\n";
-  }
-  if (!std::isfinite(values.duration)) {
-    refusal += "Duration of calculation: enter a finite number of years, such as 3.\n";
-  }
-  if (refusal.empty()) {
-    return std::nullopt;
-  }
-  refusal.pop_back();
-  return refusal;
-}
 
 bool ParamsDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
                    std::uintptr_t wParam) {

@@ -2,15 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "platform.h"
 #include "program.h"
 
 // The parameter dialog: shows the remembered values with 3 significant digits
-// and, on its button, reads the five fields, remembers them and sets the
-// starting values of the orbit. A time step or duration a run cannot finish
+// and, on its button, reads the five fields and remembers them for the Start
+// that opened it. A time step or duration a run cannot finish
 // with is refused with a message, and the dialog stays open as it was typed.
 bool ParamsDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
                    std::uintptr_t wParam);
@@ -23,7 +21,3 @@ bool ReadyDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
 // The about box.
 bool AboutDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
                   std::uintptr_t wParam);
-
-// Why the values cannot make a run, naming each field and what it needs;
-// nothing when they can.
-std::optional<std::string> RefusalOf(const OrbitParams& values);

@@ -24,7 +24,7 @@ void OnStart(Program& program) {
     program.flags.SplashShown = 0;
   }
   ShowDialogByName(program, kParamsDialogName, ParamsDlgProc);
-  PlotStep(program.canvas, program.plot, program.orbit);
+  BeginCalculation(program.canvas, program.plot, program.orbit, program.params);
   program.platform.Present();
   program.platform.SendCommand(CMD_CONFIRM);
 }
@@ -37,13 +37,24 @@ void OnConfirm(Program& program) {
   }
 }
 
-bool AfterPoint(void* context) {
-  return static_cast<Program*>(context)->platform.PresentDuringRun();
-}
+// A run in the window: the platform shows frames as the run goes and says
+// when it has to stop.
+class WindowRun : public DrawnRun {
+ public:
+  explicit WindowRun(Program& program)
+      : DrawnRun(program.canvas, program.plot), program_(program) {}
+  bool KeepGoing() override { return program_.platform.PresentDuringRun(); }
+
+ protected:
+  bool AfterPoint(const OrbitState&) override { return program_.platform.PresentDuringRun(); }
+
+ private:
+  Program& program_;
+};
 
 void OnRun(Program& program) {
-  DrawCalculation(program.canvas, program.plot, program.orbit,
-                  PointObserver{&program, AfterPoint, AfterPoint});
+  WindowRun run(program);
+  RunCalculation(program.orbit, run);
   program.platform.Present();
 }
 

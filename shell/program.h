@@ -4,20 +4,11 @@
 #include <cstdint>
 
 #include "canvas.h"
+#include "orbit_params.h"
 #include "orbit_state.h"
 #include "plot_step.h"
 
 class Platform;
-
-// The values the parameter dialog shows, remembered in full from one
-// calculation to the next while the program runs.
-struct OrbitParams {
-  double distance = 3.0;        // AU
-  double speed = 10.0;          // km/s, as typed
-  double duration = 3.0;        // years
-  double timeStep = 0.001;      // years
-  double markerInterval = 0.3;  // years
-};
 
 // Flags of the main window's commands, each 0 or 1.
 struct CommandFlags {
@@ -33,6 +24,7 @@ struct Program {
   Canvas& canvas;
   OrbitState orbit{};
   PlotMemory plot{};
+  // What the parameter dialog shows, remembered in full between Starts.
   OrbitParams params{};
   CommandFlags flags{};
 };

@@ -10,10 +10,11 @@
 
 #include "calculation_run.h"
 #include "number_text.h"
-#include "plot_step.h"
+#include "orbit_params.h"
 #include "png_file.h"
 #include "raster_canvas.h"
 #include "run_drawing.h"
+#include "run_rule.h"
 
 namespace {
 
@@ -36,25 +37,10 @@ constexpr const char* kHelp =
     "Either --output or --report is required.\n";
 
 struct Options {
-  StartingValues values{3, 10, 3, 0.001, 0.3};
+  OrbitParams values;
   std::string output;
   bool report = false;
 };
-
-struct Counts {
-  const OrbitState* state;
-  double lastNextMarker;
-  int markers;
-  int plottedPoints;
-};
-
-void CountPoint(Counts& counts) {
-  ++counts.plottedPoints;
-  if (counts.state->nextMarker != counts.lastNextMarker) {
-    ++counts.markers;
-    counts.lastNextMarker = counts.state->nextMarker;
-  }
-}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "orbit-snapshot: %s\n", message.c_str());
@@ -63,15 +49,15 @@ int Fail(const std::string& message) {
 
 double* ValueOption(Options& options, std::string_view name) {
   if (name == "--distance")
-    return &options.values.distanceAu;
+    return &options.values.distance;
   if (name == "--speed")
-    return &options.values.speedKms;
+    return &options.values.speed;
   if (name == "--duration")
-    return &options.values.durationYears;
+    return &options.values.duration;
   if (name == "--step")
-    return &options.values.timeStepYears;
+    return &options.values.timeStep;
   if (name == "--markers")
-    return &options.values.markerIntervalYears;
+    return &options.values.markerInterval;
   return nullptr;
 }
 
@@ -132,15 +118,12 @@ int ParseArguments(int argc, char** argv, Options& options, std::string& error) 
   return -1;
 }
 
-std::string CheckRunnable(const StartingValues& values) {
-  if (!StepCanCompleteRun(values.timeStepYears)) {
+std::string RefusalMessage(const RunRefusal& refusal) {
+  if (refusal.timeStep) {
     return "--step cannot complete a run: it must be a positive number of years, not below "
            "about 1e-11, so that a plotted point takes at most 2147483647 steps";
   }
-  if (!std::isfinite(values.durationYears)) {
-    return "--duration must be a finite number of years";
-  }
-  return {};
+  return "--duration must be a finite number of years";
 }
 
 void PrintNumber(const char* key, double value) {
@@ -152,17 +135,17 @@ void PrintNumber(const char* key, double value) {
 }
 
 void PrintReport(const Options& options, std::int32_t stepsPerPlot, const RunResult& run,
-                 const Counts& counts, const OrbitState& s) {
+                 const PlotCounts& counts, const OrbitState& s) {
   std::printf("{\n");
-  PrintNumber("distance", options.values.distanceAu);
-  PrintNumber("speed", options.values.speedKms);
-  PrintNumber("duration", options.values.durationYears);
-  PrintNumber("step", options.values.timeStepYears);
-  PrintNumber("marker_interval", options.values.markerIntervalYears);
+  PrintNumber("distance", options.values.distance);
+  PrintNumber("speed", options.values.speed);
+  PrintNumber("duration", options.values.duration);
+  PrintNumber("step", options.values.timeStep);
+  PrintNumber("marker_interval", options.values.markerInterval);
   std::printf("  \"steps_per_plot\": %d,\n", stepsPerPlot);
   std::printf("  \"batches\": %lld,\n", static_cast<long long>(run.batches));
-  std::printf("  \"markers\": %d,\n", counts.markers);
-  std::printf("  \"plotted_points\": %d,\n", counts.plottedPoints);
+  std::printf("  \"markers\": %lld,\n", static_cast<long long>(counts.markers));
+  std::printf("  \"plotted_points\": %lld,\n", static_cast<long long>(counts.points));
   const struct {
     const char* name;
     double value;
@@ -183,32 +166,23 @@ int main(int argc, char** argv) {
   if (const int exitCode = ParseArguments(argc, argv, options, error); exitCode >= 0) {
     return exitCode == 0 ? 0 : Fail(error);
   }
-  if (std::string problem = CheckRunnable(options.values); !problem.empty()) {
-    return Fail(problem);
+  if (const RunRefusal refusal = RefusalOf(options.values)) {
+    return Fail(RefusalMessage(refusal));
   }
 
   OrbitState s{};
   PlotMemory plot{};
   RasterCanvas canvas;
-  SetStartingValues(s, options.values);
-  plot.trackStarted = 0;
+  DrawnRun drawing(canvas, plot, BeginCalculation(canvas, plot, s, options.values));
   const std::int32_t stepsPerPlot = s.stepsPerPlot;
-
-  Counts counts{&s, s.nextMarker, 0, 0};
-  PlotStep(canvas, plot, s);
-  CountPoint(counts);
-  const PointObserver observer{&counts, [](void* context) {
-                                 CountPoint(*static_cast<Counts*>(context));
-                                 return true;
-                               }};
-  const RunResult run = DrawCalculation(canvas, plot, s, observer);
+  const RunResult run = RunCalculation(s, drawing);
 
   if (!options.output.empty() &&
       !WritePng(options.output, canvas.width(), canvas.height(), canvas.pixels(), error)) {
     return Fail(error);
   }
   if (options.report) {
-    PrintReport(options, stepsPerPlot, run, counts, s);
+    PrintReport(options, stepsPerPlot, run, drawing.counts(), s);
   }
   return 0;
 }

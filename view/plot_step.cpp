@@ -82,25 +82,27 @@ void DrawValueFields(Canvas& canvas, const OrbitState& s) {
 }
 
 // At most one marker per point, however far t has run ahead of the markers.
-void DrawTimeMarker(Canvas& canvas, const PlotMemory& plot, OrbitState& s) {
+bool DrawTimeMarker(Canvas& canvas, const PlotMemory& plot, OrbitState& s) {
   const SelectedPen pen(canvas, {kGray, 2});
-  if (s.nextMarker < s.t) {
-    s.nextMarker = s.nextMarker + s.markerInterval;
-    canvas.Ellipse(WrappingSub(plot.curX, 3), WrappingSub(plot.curY, 3), WrappingAdd(plot.curX, 3),
-                   WrappingAdd(plot.curY, 3));
+  if (!(s.nextMarker < s.t)) {
+    return false;
   }
+  s.nextMarker = s.nextMarker + s.markerInterval;
+  canvas.Ellipse(WrappingSub(plot.curX, 3), WrappingSub(plot.curY, 3), WrappingAdd(plot.curX, 3),
+                 WrappingAdd(plot.curY, 3));
+  return true;
 }
 
 }  // namespace
 
-void PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
+bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
   const ScreenPoint current = ToScreen(s.x, s.y);
   plot.curX = current.x;
   plot.curY = current.y;
 
   DrawTrackSegment(canvas, plot);
   DrawValueFields(canvas, s);
-  DrawTimeMarker(canvas, plot, s);
+  const bool markerDrawn = DrawTimeMarker(canvas, plot, s);
   DrawVector(canvas, kAccelerationGauge, plot.prevAx, plot.prevAy, s.ax, s.ay);
   DrawVector(canvas, kVelocityGauge, plot.prevVx, plot.prevVy, s.vx, s.vy);
 
@@ -110,4 +112,5 @@ void PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
   plot.prevVy = s.vy;
   plot.prevAx = s.ax;
   plot.prevAy = s.ay;
+  return markerDrawn;
 }

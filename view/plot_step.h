@@ -18,5 +18,6 @@ struct PlotMemory {
 
 // Draws one plotted point: the next piece of the track, the three value
 // fields, a time marker when one is due (advancing s.nextMarker), and the
-// acceleration and velocity vectors in their panels.
-void PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s);
+// acceleration and velocity vectors in their panels. Returns whether it drew
+// a time marker: with an interval of 0 or less nextMarker need not change.
+bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s);

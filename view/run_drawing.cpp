@@ -3,36 +3,23 @@
 
 #include "scene.h"
 
-namespace {
-
-struct RunTarget {
-  Canvas& canvas;
-  PlotMemory& plot;
-  PointObserver observer;
-};
-
-void DrawSceneAndLabels(void* context, const OrbitState& s) {
-  auto& target = *static_cast<RunTarget*>(context);
-  DrawScene(target.canvas, s);
-  DrawLabels(target.canvas);
+PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
+                            const OrbitParams& values) {
+  SetStartingValues(s, values);
+  plot.trackStarted = 0;
+  const bool markerDrawn = PlotStep(canvas, plot, s);
+  return PlotCounts{1, markerDrawn ? 1 : 0};
 }
 
-bool PlotPoint(void* context, OrbitState& s) {
-  auto& target = *static_cast<RunTarget*>(context);
-  PlotStep(target.canvas, target.plot, s);
-  return target.observer.afterPoint == nullptr ||
-         target.observer.afterPoint(target.observer.context);
+void DrawnRun::Scene(const OrbitState& s) {
+  DrawScene(canvas_, s);
+  DrawLabels(canvas_);
 }
 
-bool KeepGoing(void* context) {
-  const auto& target = *static_cast<RunTarget*>(context);
-  return target.observer.duringBatch == nullptr ||
-         target.observer.duringBatch(target.observer.context);
-}
-
-}  // namespace
-
-RunResult DrawCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s, PointObserver observer) {
-  RunTarget target{canvas, plot, observer};
-  return RunCalculation(s, RunDrawing{&target, DrawSceneAndLabels, PlotPoint, KeepGoing});
+bool DrawnRun::PlotPoint(OrbitState& s) {
+  ++counts_.points;
+  if (PlotStep(canvas_, plot_, s)) {
+    ++counts_.markers;
+  }
+  return AfterPoint(s);
 }

@@ -1,22 +1,47 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
 #include "calculation_run.h"
 #include "canvas.h"
+#include "orbit_params.h"
 #include "orbit_state.h"
 #include "plot_step.h"
+#include "run_observer.h"
 
-// Told after every plotted point of a run; a caller presents a frame there,
-// and returns false to stop the run before the next batch.
-struct PointObserver {
-  void* context = nullptr;
-  bool (*afterPoint)(void* context) = nullptr;
-  // Asked now and then inside a batch of more than a million steps; returns
-  // false to stop the run there. May be null.
-  bool (*duringBatch)(void* context) = nullptr;
+// Counts of what a calculation has plotted so far, the starting point
+// included.
+struct PlotCounts {
+  std::int64_t points = 0;
+  std::int64_t markers = 0;
 };
 
-// The whole calculation on a canvas: scene, labels, then every batch with its
-// plotted point.
-RunResult DrawCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
-                          PointObserver observer = {});
+// A Start: sets the starting values, begins a new track and plots the
+// starting point. The window's Start command, orbit-snapshot, the tests and
+// the benchmarks all begin a calculation here.
+PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
+                            const OrbitParams& values);
+
+// A run drawn on a canvas: the scene and its labels, then every plotted
+// point. Front ends derive from it to present frames, to count or to stop.
+class DrawnRun : public RunObserver {
+ public:
+  DrawnRun(Canvas& canvas, PlotMemory& plot, PlotCounts counts = {})
+      : canvas_(canvas), plot_(plot), counts_(counts) {}
+
+  void Scene(const OrbitState& s) override;
+  bool PlotPoint(OrbitState& s) override;
+
+  // What has been plotted, with the counts it was started from.
+  const PlotCounts& counts() const { return counts_; }
+
+ protected:
+  // Told after every plotted point; returns false to stop the run.
+  virtual bool AfterPoint(const OrbitState&) { return true; }
+
+ private:
+  Canvas& canvas_;
+  PlotMemory& plot_;
+  PlotCounts counts_;
+};

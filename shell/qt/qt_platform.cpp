@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 
@@ -209,15 +210,27 @@ struct QtPlatform::OpenDialog {
   bool ended = false;
 };
 
-QFont DialogFont() {
+QFont DialogFont(const DialogTemplate& dialog) {
   QFont font;
-  // DejaVu Sans at 8 points has the character height of the original face, 13
-  // pixels at 96 dpi; the Helvetica look-alikes are nearer in shape but 16
-  // pixels high, which would stretch every dialog by a quarter.
-  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"});
+  QStringList families{Latin1(dialog.fontFace)};
+  if (QLatin1StringView(dialog.fontFace) == QLatin1StringView("MS Sans Serif")) {
+    // DejaVu Sans at the same point size has the character height of this
+    // face, 13 pixels for 8 points at 96 dpi; the Helvetica look-alikes are
+    // nearer in shape but 16 pixels high, which would stretch every dialog by
+    // a quarter.
+    families << "Microsoft Sans Serif"
+             << "DejaVu Sans";
+  }
+  font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(8);
+  font.setPointSize(dialog.fontPoints);
   return font;
+}
+
+QFont DialogFont() {
+  const DialogTemplate* params = FindDialog(kParamsDialogName);
+  assert(params != nullptr && "the parameter dialog's template is built in");
+  return DialogFont(*params);
 }
 
 DialogFontMetrics DialogMetricsOf(const QFont& font) {
@@ -303,7 +316,7 @@ void QtPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure, 
   widget.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   widget.setWindowTitle(Latin1(dialog.title));
-  widget.setFont(DialogFont());
+  widget.setFont(DialogFont(dialog));
   const DialogFontMetrics metrics = DialogMetricsOf(widget.font());
   const QSize size(DialogUnitsToPixelsX(dialog.width, metrics),
                    DialogUnitsToPixelsY(dialog.height, metrics));

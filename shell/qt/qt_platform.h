@@ -24,8 +24,11 @@ inline constexpr int kMainWindowY = 20;
 inline constexpr int kMainWindowOuterWidth = 640;
 inline constexpr int kMainWindowOuterHeight = 480;
 
-// The nearest 8-point sans-serif face this system has to the one the dialog
-// layouts were made for.
+// The face that stands in on this system for the one a dialog template names,
+// at the template's point size: the named face where it is installed,
+// otherwise the nearest face with the same character height.
+QFont DialogFont(const DialogTemplate& dialog);
+// The dialogs' face, which the menu bar shares as the application font.
 QFont DialogFont();
 DialogFontMetrics DialogMetricsOf(const QFont& font);
 

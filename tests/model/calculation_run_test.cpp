@@ -12,37 +12,27 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-constexpr StartingValues kDefaults{3, 10, 3, 0.001, 0.3};
+constexpr OrbitParams kDefaults;
 
 // Writes down what the run asks to be drawn: whether the scene came first,
 // and the state at every plotted point.
-struct RunLog {
+struct RunLog : RunObserver {
   int scenes = 0;
   std::vector<OrbitState> points;
   int stopAfter = -1;
   int checks = 0;
   int stopAtCheck = -1;
+
+  void Scene(const OrbitState&) override { ++scenes; }
+  bool PlotPoint(OrbitState& s) override {
+    EXPECT_EQ(scenes, 1);
+    points.push_back(s);
+    return stopAfter < 0 || static_cast<int>(points.size()) < stopAfter;
+  }
+  bool KeepGoing() override { return ++checks != stopAtCheck; }
 };
 
-RunDrawing LogTo(RunLog& log) {
-  return RunDrawing{
-      &log,
-      [](void* context, const OrbitState&) { ++static_cast<RunLog*>(context)->scenes; },
-      [](void* context, OrbitState& s) {
-        auto& log = *static_cast<RunLog*>(context);
-        EXPECT_EQ(log.scenes, 1);
-        log.points.push_back(s);
-        return log.stopAfter < 0 || static_cast<int>(log.points.size()) < log.stopAfter;
-      },
-      [](void* context) {
-        auto& log = *static_cast<RunLog*>(context);
-        ++log.checks;
-        return log.checks != log.stopAtCheck;
-      },
-  };
-}
-
-OrbitState StartedWith(const StartingValues& values) {
+OrbitState StartedWith(const OrbitParams& values) {
   OrbitState s{};
   SetStartingValues(s, values);
   return s;
@@ -125,7 +115,7 @@ TEST(StepCount, IsDurationOverStepAsEntered) {
 TEST(RunCalculation, DefaultRunPlotsOneHundredFiftyBatches) {
   OrbitState s = StartedWith(kDefaults);
   RunLog log;
-  const RunResult result = RunCalculation(s, LogTo(log));
+  const RunResult result = RunCalculation(s, log);
   EXPECT_EQ(result.batches, 150);
   EXPECT_FALSE(result.stoppedByCaller);
   ASSERT_EQ(log.points.size(), 150u);
@@ -147,7 +137,7 @@ TEST(RunCalculation, DefaultRunPlotsOneHundredFiftyBatches) {
 TEST(RunCalculation, OvershootsADurationThatIsNotAWholeBatch) {
   OrbitState s = StartedWith({3, 10, 0.05, 0.001, 0.3});
   RunLog log;
-  EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 3);
+  EXPECT_EQ(RunCalculation(s, log).batches, 3);
   EXPECT_NEAR(s.t, 0.06, 1e-12);
 }
 
@@ -157,7 +147,7 @@ TEST(RunCalculation, FarFieldSwitchUsesDistanceAtStartOfLastStep) {
   OrbitState s = StartedWith({9.999, 0, 1, 0.02, 0.3});
   s.vx = 1;  // away from the sun
   RunLog log;
-  RunCalculation(s, LogTo(log));
+  RunCalculation(s, log);
   ASSERT_GE(log.points.size(), 4u);
   EXPECT_EQ(log.points[1].t, 0.02);
   EXPECT_EQ(log.points[2].t, 0.04);
@@ -171,7 +161,7 @@ TEST(RunCalculation, FarFieldSwitchIsNeverUndone) {
   OrbitState s = StartedWith({10.5, 0, 1.3, 0.02, 0.3});
   s.vx = -5;
   RunLog log;
-  RunCalculation(s, LogTo(log));
+  RunCalculation(s, log);
   ASSERT_EQ(log.points.size(), 5u);
   EXPECT_LT(log.points[2].x, 8);
   for (std::size_t i = 2; i < log.points.size(); ++i) {
@@ -184,7 +174,7 @@ TEST(RunCalculation, ADurationNotAboveZeroDrawsOnlyTheScene) {
   for (double duration : {0.0, -1.0, kNaN}) {
     OrbitState s = StartedWith({3, 10, duration, 0.001, 0.3});
     RunLog log;
-    EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 0);
+    EXPECT_EQ(RunCalculation(s, log).batches, 0);
     EXPECT_EQ(log.scenes, 1);
   }
 }
@@ -195,7 +185,7 @@ TEST(RunCalculation, StepsThatCannotFinishEndTheRunAtOnce) {
   for (double dt : {0.0, -0.01, -0.5, kNaN, kInf, 5e-12, 2e-12}) {
     OrbitState s = StartedWith({3, 10, 3, dt, 0.3});
     RunLog log;
-    EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 0) << dt;
+    EXPECT_EQ(RunCalculation(s, log).batches, 0) << dt;
     EXPECT_EQ(log.scenes, 1);
     EXPECT_EQ(s.t, 0);
   }
@@ -205,14 +195,14 @@ TEST(RunCalculation, EndsWhenTheTimeStopsAdvancing) {
   OrbitState s = StartedWith({3, 10, kInf, 0.001, 0.3});
   s.t = 1e17;  // 1e17 + 0.02 == 1e17
   RunLog log;
-  EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 1);
+  EXPECT_EQ(RunCalculation(s, log).batches, 1);
 }
 
 TEST(RunCalculation, CallerCanStopBetweenPoints) {
   OrbitState s = StartedWith(kDefaults);
   RunLog log;
   log.stopAfter = 5;
-  const RunResult result = RunCalculation(s, LogTo(log));
+  const RunResult result = RunCalculation(s, log);
   EXPECT_EQ(result.batches, 5);
   EXPECT_TRUE(result.stoppedByCaller);
   EXPECT_NEAR(s.t, 0.1, 1e-12);
@@ -225,7 +215,7 @@ TEST(RunCalculation, LongBatchesAskWhetherToGoOn) {
   ASSERT_EQ(s.stepsPerPlot, 3 * kStepsBetweenChecks + kStepsBetweenChecks / 2);
   RunLog log;
   log.stopAtCheck = 5;  // the second check of the second batch
-  const RunResult result = RunCalculation(s, LogTo(log));
+  const RunResult result = RunCalculation(s, log);
   EXPECT_TRUE(result.stoppedByCaller);
   EXPECT_EQ(result.batches, 1);
   EXPECT_EQ(log.points.size(), 1u);
@@ -235,7 +225,7 @@ TEST(RunCalculation, LongBatchesAskWhetherToGoOn) {
 TEST(RunCalculation, ParticleAtTheSunRunsToTheEndWithoutTrouble) {
   OrbitState s = StartedWith({0, 0, 1, 0.001, 0.3});
   RunLog log;
-  EXPECT_EQ(RunCalculation(s, LogTo(log)).batches, 50);
+  EXPECT_EQ(RunCalculation(s, log).batches, 50);
   EXPECT_TRUE(std::isnan(s.x));
 }
 

@@ -72,6 +72,25 @@ TEST(Snapshot, ReportsTheDefaultRun) {
   }
 }
 
+// The count is what was drawn: an interval of 0 or less puts a marker on
+// every point after the first, though the next marker time never moves on.
+TEST(Snapshot, CountsTheMarkersItDraws) {
+  const struct {
+    const char* interval;
+    const char* markers;
+  } rows[] = {
+      {"0", "\"markers\": 149,"},
+      {"-0.3", "\"markers\": 149,"},
+      {"1e-9", "\"markers\": 149,"},
+      {"0.3", "\"markers\": 10,"},
+  };
+  for (const auto& row : rows) {
+    const Outcome run = RunSnapshot(std::string("--report --markers ") + row.interval);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, row.markers)) << row.interval << "\n" << run.out;
+  }
+}
+
 TEST(Snapshot, ReadsNumbersAsTheDialogDoes) {
   const Outcome run = RunSnapshot("--report --step 1.e-003 --duration=3d0 --markers .3");
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -29,22 +29,22 @@ const DefaultRun& TheDefaultRun() {
     auto* result = new DefaultRun;
     OrbitState s{};
     PlotMemory plot{};
-    SetStartingValues(s, {3, 10, 3, 0.001, 0.3});
-    PlotStep(result->canvas, plot, s);
-    struct Watch {
-      DefaultRun* run;
-      PlotMemory* plot;
-      OrbitState* s;
-      double next;
-    } watch{result, &plot, &s, 0};
-    DrawCalculation(result->canvas, plot, s,
-                    PointObserver{&watch, [](void* context) {
-                                    auto& w = *static_cast<Watch*>(context);
-                                    const bool marker = w.s->nextMarker != w.next;
-                                    w.next = w.s->nextMarker;
-                                    w.run->points.push_back({w.plot->curX, w.plot->curY, marker});
-                                    return true;
-                                  }});
+    // Writes down where each point of the run went and whether it has a marker.
+    struct Watch : DrawnRun {
+      Watch(DefaultRun& run, PlotMemory& plot, PlotCounts counts)
+          : DrawnRun(run.canvas, plot, counts), run(run), plot(plot) {}
+      DefaultRun& run;
+      const PlotMemory& plot;
+      std::int64_t markers = 0;
+
+     protected:
+      bool AfterPoint(const OrbitState&) override {
+        run.points.push_back({plot.curX, plot.curY, counts().markers != markers});
+        markers = counts().markers;
+        return true;
+      }
+    } watch(*result, plot, BeginCalculation(result->canvas, plot, s, OrbitParams{}));
+    RunCalculation(s, watch);
     return result;
   }();
   return *run;

@@ -18,13 +18,23 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-constexpr StartingValues kDefaults{3, 10, 3, 0.001, 0.3};
+constexpr OrbitParams kDefaults;
 
-// What the parameter dialog leaves behind when it is confirmed.
-void Start(OrbitState& s, PlotMemory& plot, const StartingValues& values) {
-  SetStartingValues(s, values);
-  plot.trackStarted = 0;
-}
+// Counts the points of a run with the time each marker was drawn at.
+struct MarkerWatch : DrawnRun {
+  using DrawnRun::DrawnRun;
+  std::vector<double> markerTimes;
+  std::int64_t markersSoFar = 0;
+
+ protected:
+  bool AfterPoint(const OrbitState& s) override {
+    if (counts().markers != markersSoFar) {
+      markerTimes.push_back(s.t);
+      markersSoFar = counts().markers;
+    }
+    return true;
+  }
+};
 
 std::vector<std::size_t> IndicesOf(const Calls& calls, const std::string& call) {
   std::vector<std::size_t> found;
@@ -47,9 +57,8 @@ int MarkerCount(const Calls& calls) {
 TEST(PlotStep, FirstPointAfterStartUp) {
   OrbitState s{};
   PlotMemory plot{};
-  Start(s, plot, kDefaults);
   RecordingCanvas canvas;
-  PlotStep(canvas, plot, s);
+  BeginCalculation(canvas, plot, s, kDefaults);
   const Calls expected = {
       // hidden first segment from where the pen stands, (0, 0)
       "pen 000000 1",
@@ -92,9 +101,8 @@ TEST(PlotStep, FirstPointAfterStartUp) {
 TEST(PlotStep, FirstBatchOfTheDefaultRun) {
   OrbitState s{};
   PlotMemory plot{};
-  Start(s, plot, kDefaults);
   RecordingCanvas startCanvas;
-  PlotStep(startCanvas, plot, s);
+  BeginCalculation(startCanvas, plot, s, kDefaults);
   for (int i = 0; i < s.stepsPerPlot; ++i) {
     IntegrateStep(s);
   }
@@ -187,39 +195,29 @@ TEST(PlotStep, AtMostOneMarkerPerPointAndIntervalAdvancesByOne) {
   EXPECT_EQ(s.nextMarker, 0.3 + 0.3);
 }
 
-TEST(DrawCalculation, DefaultRunHasOneHundredFiftyPointsAndTenMarkers) {
+TEST(DrawnRun, DefaultRunHasOneHundredFiftyPointsAndTenMarkers) {
   OrbitState s{};
   PlotMemory plot{};
-  Start(s, plot, kDefaults);
   RecordingCanvas canvas;
-  PlotStep(canvas, plot, s);
-  const RunResult run = DrawCalculation(canvas, plot, s);
+  BeginCalculation(canvas, plot, s, kDefaults);
+  DrawnRun drawing(canvas, plot, PlotCounts{1, 0});
+  const RunResult run = RunCalculation(s, drawing);
   EXPECT_EQ(run.batches, 150);
   EXPECT_EQ(MarkerCount(canvas.calls), 10);
+  EXPECT_EQ(drawing.counts().points, 151);
+  EXPECT_EQ(drawing.counts().markers, 10);
   // The scene follows the starting point; every batch adds one red segment.
   EXPECT_EQ(IndicesOf(canvas.calls, "ellipse 195 105 405 315").size(), 1u);
   EXPECT_EQ(IndicesOf(canvas.calls, "pen 1E1EFF 2").size(), 150u);
 }
 
-TEST(DrawCalculation, MarkersFollowTheShownTime) {
+TEST(DrawnRun, MarkersFollowTheShownTime) {
   OrbitState s{};
   PlotMemory plot{};
-  Start(s, plot, kDefaults);
   RecordingCanvas canvas;
-  std::vector<double> markerTimes;
-  struct Watch {
-    OrbitState* s;
-    std::vector<double>* times;
-    double next;
-  } watch{&s, &markerTimes, 0};
-  DrawCalculation(canvas, plot, s, PointObserver{&watch, [](void* context) {
-                                                   auto& w = *static_cast<Watch*>(context);
-                                                   if (w.s->nextMarker != w.next) {
-                                                     w.times->push_back(w.s->t);
-                                                     w.next = w.s->nextMarker;
-                                                   }
-                                                   return true;
-                                                 }});
+  MarkerWatch run(canvas, plot, BeginCalculation(canvas, plot, s, kDefaults));
+  RunCalculation(s, run);
+  const std::vector<double>& markerTimes = run.markerTimes;
   // A marker goes to the first point whose shown time exceeds 0, 0.3, 0.6,
   // ...: that time is past the due time by less than one batch of 0.02.
   // (The summed batch times run a hair above 0.6, so that one comes early.)
@@ -235,22 +233,21 @@ TEST(DrawCalculation, MarkersFollowTheShownTime) {
 // A second Start keeps the plot memory: its starting point erases the last
 // vectors of the previous run and starts its hidden segment at the tip of
 // the last velocity vector.
-TEST(DrawCalculation, SecondStartContinuesFromThePlotMemory) {
+TEST(DrawnRun, SecondStartContinuesFromThePlotMemory) {
   OrbitState s{};
   PlotMemory plot{};
-  Start(s, plot, kDefaults);
   RecordingCanvas first;
-  PlotStep(first, plot, s);
-  DrawCalculation(first, plot, s);
+  BeginCalculation(first, plot, s, kDefaults);
+  DrawnRun firstRun(first, plot);
+  RunCalculation(s, firstRun);
   const std::string lastAcceleration = "line " + std::to_string(400 - TruncToInt(0.5 * s.ax)) +
                                        " " + std::to_string(TruncToInt(0.5 * s.ay) + 390);
   const std::string lastVelocity = "line " + std::to_string(550 - TruncToInt(4 * s.vx)) + " " +
                                    std::to_string(TruncToInt(4 * s.vy) + 390);
   const double lastAx = s.ax;
 
-  Start(s, plot, {5, 12, 1, 0.001, 0.3});
   RecordingCanvas second;
-  PlotStep(second, plot, s);
+  BeginCalculation(second, plot, s, {5, 12, 1, 0.001, 0.3});
   EXPECT_EQ(second.calls[0], "pen 000000 1");
   EXPECT_EQ(second.calls[1], "line 125 210");  // no move: from the velocity tip
   EXPECT_EQ(second.calls[10], lastAcceleration);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "orbit_state.h"
+
+// What a calculation run reports to, so that the model knows nothing of
+// canvases or windows: a drawing, a window that presents frames, a counter.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // The static scene and its labels, once before the first batch.
+  virtual void Scene(const OrbitState& s) = 0;
+  // One plotted point, after each batch (advances s.nextMarker when a marker
+  // is due). Returns false to stop the run before the next batch.
+  virtual bool PlotPoint(OrbitState& s) = 0;
+  // Asked now and then inside a long batch, so that even a batch of 2^31
+  // steps can be stopped. Returns false to stop the run at once, without
+  // plotting the batch.
+  virtual bool KeepGoing() { return true; }
+};

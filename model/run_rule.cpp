@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#include "run_rule.h"
+
+#include <cmath>
+
+#include "calculation_run.h"
+
+bool StepCanCompleteRun(double dt) {
+  // 0.02 / dt must fit a 32-bit batch size; past 2^31 TruncToInt wraps.
+  constexpr double kLargestBatch = 2147483647.0;
+  return std::isfinite(dt) && dt > 0 &&
+         (dt >= kPlotSpacing || kPlotSpacing / dt < kLargestBatch + 1);
+}
+
+RunRefusal RefusalOf(const OrbitParams& values) {
+  return RunRefusal{.timeStep = !StepCanCompleteRun(values.timeStep),
+                    .duration = !std::isfinite(values.duration)};
+}

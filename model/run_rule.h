@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "orbit_params.h"
+
+// Why values cannot complete a run. Each front end words its own message.
+struct RunRefusal {
+  // Not positive, not finite, or so small that the steps of one plotted
+  // point no longer fit a 32-bit count: the time would never advance.
+  bool timeStep = false;
+  // Not finite: the run could never reach it.
+  bool duration = false;
+
+  explicit operator bool() const { return timeStep || duration; }
+};
+
+// A step a run can finish with: positive, finite, and with a batch size of at
+// least one that fits in 32 bits.
+bool StepCanCompleteRun(double dt);
+
+RunRefusal RefusalOf(const OrbitParams& values);
