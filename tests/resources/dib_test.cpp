@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,25 @@ void PutU32(Bytes& out, std::size_t at, std::uint32_t value) {
 void PutU16(Bytes& out, std::size_t at, std::uint32_t value) {
   out[at] = static_cast<std::uint8_t>(value);
   out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+using Decoder = DecodedImage (*)(std::span<const std::uint8_t>);
+
+// A little-endian field of 2 or 4 bytes overwritten, to spoil one header word.
+struct BadField {
+  const char* what;
+  std::size_t offset;
+  int size;
+  std::uint32_t value;
+};
+
+Bytes WithField(Bytes bytes, const BadField& field) {
+  if (field.size == 2) {
+    PutU16(bytes, field.offset, field.value);
+  } else {
+    PutU32(bytes, field.offset, field.value);
+  }
+  return bytes;
 }
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
@@ -99,12 +119,7 @@ TEST(DecodeDib, ReadsPackedPaddedRowsInEitherOrder) {
 TEST(DecodeDib, RejectsHeadersItCannotDecode) {
   const Bytes good = SmallDib({{1, 2, 3}, {3, 0, 1}}, true);
   ASSERT_FALSE(DecodeDib(good).empty());
-  const struct {
-    const char* what;
-    std::size_t offset;
-    int size;
-    std::uint32_t value;
-  } rows[] = {
+  const BadField rows[] = {
       {"header too short", 0, 4, 39},
       {"header longer than the data", 0, 4, 1000},
       {"zero width", 4, 4, 0},
@@ -121,41 +136,33 @@ TEST(DecodeDib, RejectsHeadersItCannotDecode) {
       {"more colours than bytes", 32, 4, 0xFFFFFFFF},
       {"more rows than stored", 8, 4, 3},
   };
+  for (const BadField& row : rows) {
+    EXPECT_TRUE(DecodeDib(WithField(good, row)).empty()) << row.what;
+  }
+}
+
+// Whatever the cut, each decoder answers with an empty image and reads
+// nothing beyond the end (the sanitizer build watches the reads).
+TEST(Decoders, RejectEveryTruncationOfTheEmbeddedFiles) {
+  const struct {
+    const char* what;
+    std::span<const std::uint8_t> file;
+    Decoder decode;
+  } rows[] = {
+      {"start-up picture", StartupPictureDib(), DecodeDib},
+      {"icon", IconFile(), DecodeIconFile},
+  };
   for (const auto& row : rows) {
-    Bytes bad = good;
-    if (row.size == 2) {
-      PutU16(bad, row.offset, row.value);
-    } else {
-      PutU32(bad, row.offset, row.value);
+    ASSERT_FALSE(row.decode(row.file).empty()) << row.what;
+    for (std::size_t length = 0; length < row.file.size(); ++length) {
+      ASSERT_TRUE(row.decode(row.file.first(length)).empty()) << row.what << " cut at " << length;
     }
-    EXPECT_TRUE(DecodeDib(bad).empty()) << row.what;
-  }
-}
-
-// Whatever the cut, the decoder answers with an empty image and reads nothing
-// beyond the end (the sanitizer build watches the reads).
-TEST(DecodeDib, RejectsEveryTruncationOfThePicture) {
-  const auto dib = StartupPictureDib();
-  for (std::size_t length = 0; length < dib.size(); ++length) {
-    ASSERT_TRUE(DecodeDib(dib.first(length)).empty()) << length;
-  }
-}
-
-TEST(DecodeIconFile, RejectsEveryTruncationOfTheIcon) {
-  const auto ico = IconFile();
-  for (std::size_t length = 0; length < ico.size(); ++length) {
-    ASSERT_TRUE(DecodeIconFile(ico.first(length)).empty()) << length;
   }
 }
 
 TEST(DecodeIconFile, RejectsMalformedDirectoriesAndImages) {
   const Bytes good(IconFile().begin(), IconFile().end());
-  const struct {
-    const char* what;
-    std::size_t offset;
-    int size;
-    std::uint32_t value;
-  } rows[] = {
+  const BadField rows[] = {
       {"reserved word set", 0, 2, 1},
       {"a cursor, not an icon", 2, 2, 2},
       {"no images", 4, 2, 0},
@@ -168,14 +175,8 @@ TEST(DecodeIconFile, RejectsMalformedDirectoriesAndImages) {
       {"header height leaves no room for the mask", 22 + 8, 4, 66},
       {"8 bits per pixel", 22 + 14, 2, 8},
   };
-  for (const auto& row : rows) {
-    Bytes bad = good;
-    if (row.size == 2) {
-      PutU16(bad, row.offset, row.value);
-    } else {
-      PutU32(bad, row.offset, row.value);
-    }
-    EXPECT_TRUE(DecodeIconFile(bad).empty()) << row.what;
+  for (const BadField& row : rows) {
+    EXPECT_TRUE(DecodeIconFile(WithField(good, row)).empty()) << row.what;
   }
 }
 

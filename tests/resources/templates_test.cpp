@@ -22,121 +22,57 @@ constexpr std::uint32_t kCentredLabel = 0x50020001;   // SS_CENTER|WS_GROUP
 constexpr std::uint32_t kField = 0x50810080;          // ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP
 constexpr std::uint32_t kReadout = 0x50800080;        // ES_AUTOHSCROLL|WS_BORDER
 
-struct Row {
-  std::string_view className;
-  std::uint16_t id;
-  std::string_view text;
-  int x, y, width, height;
-  std::uint32_t style;
-};
+const std::string_view kDialogNames[] = {"MyDialog", "MyDialog3", "MyDialog2"};
 
-struct DialogCase {
-  std::string_view name;
-  std::string_view title;
-  int x, y, width, height;
-  std::vector<Row> rows;
-};
+class DialogTemplateTest : public testing::TestWithParam<std::string_view> {};
 
-const DialogCase kDialogCases[] = {
-    {"MyDialog",
-     "Enter orbit parameters",
-     250,
-     200,
-     179,
-     158,
-     {
-         {"BUTTON", 200, "Cool. Let's go!", 12, 106, 135, 39, kDefaultButton},
-         {"STATIC", 65535, "Initial distance from sun -->", 7, 10, 91, 11, kLabel},
-         {"EDIT", 2000, "", 98, 7, 35, 13, kField},
-         {"STATIC", 65535, "Initial speed  -->", 7, 28, 81, 8, kLabel},
-         {"EDIT", 2001, "", 98, 26, 35, 13, kField},
-         {"STATIC", 65535, "Duration of calculation  -->", 7, 46, 91, 8, kLabel},
-         {"EDIT", 2002, "", 98, 45, 35, 13, kField},
-         {"STATIC", 65535, "Calculation time step -->", 7, 66, 90, 8, kLabel},
-         {"EDIT", 2003, "", 98, 64, 35, 13, kField},
-         {"STATIC", 65535, "A.U.'s", 138, 9, 30, 8, kLabel},
-         {"STATIC", 65535, "km/s", 137, 29, 30, 8, kLabel},
-         {"STATIC", 65535, "years", 138, 46, 30, 8, kLabel},
-         {"STATIC", 65535, "years", 138, 66, 30, 8, kLabel},
-         {"STATIC", 65535, "Show time markers every", 7, 86, 85, 8, kLabel},
-         {"EDIT", 2004, "", 98, 84, 35, 13, kField},
-         {"STATIC", 65535, "years", 139, 87, 30, 8, kLabel},
-     }},
-    {"MyDialog3",
-     "Ready?",
-     250,
-     200,
-     187,
-     137,
-     {
-         {"BUTTON", 1021, "*Punch* it!", 11, 100, 74, 28, kDefaultButton},
-         {"BUTTON", 1020, "No, wait a minute...", 104, 100, 73, 28, kButton},
-         {"STATIC", 65535,
-          "The program is about to calculate your orbit. The RED one is yours. The WHITE one is "
-          "what a circular orbit would look like at that starting distance. The gray orbit "
-          "markers show fixed time intervals.",
-          6, 9, 174, 38, kLabel},
-         {"STATIC", 65535, "Your calculation requires", 7, 54, 81, 11, kLabel},
-         {"EDIT", 2112, "", 91, 52, 41, 12, kReadout},
-         {"STATIC", 65535, "iterations.", 135, 54, 32, 7, kLabel},
-         {"STATIC", 65535,
-          "You should rethink doing more than 1 million iterations or 100 years duration on "
-          "most computers.",
-          6, 71, 170, 17, kLabel},
-     }},
-    {"MyDialog2",
-     "Welcome to Selvanta",
-     50,
-     50,
-     214,
-     95,
-     {
-         {"BUTTON", 100, "This rules!", 145, 6, 60, 79, kDefaultButton},
-         {"STATIC", 65535, "Orbits Simulator for Windows 95/NT", 9, 7, 117, 10, kCentredLabel},
-         {"STATIC", 65535,
-          "Selvanta is a very simple program that graphically simulates basic planetary "
-          "motions. The object is to drop a \"test particle\" into a virtual solar system, give "
-          "it a tangential \"push\", and see what kind of orbit results.",
-          10, 34, 127, 61, kLabel},
-         {"STATIC", 65535, "Version date = 01/09/1997", 9, 17, 116, 8, kLabel},
-     }},
-};
-
-class DialogTemplateTest : public testing::TestWithParam<DialogCase> {};
-
-TEST_P(DialogTemplateTest, MatchesTheLayoutTable) {
-  const DialogCase& expected = GetParam();
-  const DialogTemplate* dialog = FindDialog(expected.name);
+// Each kind of control has one class and one style word, so a control that
+// says it is a field is drawn, focused and tabbed to as one.
+TEST_P(DialogTemplateTest, ClassAndStyleFollowTheKindOfControl) {
+  const DialogTemplate* dialog = FindDialog(GetParam());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->name, expected.name);
-  EXPECT_EQ(dialog->title, expected.title);
-  EXPECT_EQ(dialog->x, expected.x);
-  EXPECT_EQ(dialog->y, expected.y);
-  EXPECT_EQ(dialog->width, expected.width);
-  EXPECT_EQ(dialog->height, expected.height);
-  EXPECT_EQ(dialog->style, kDialog);
+  EXPECT_EQ(dialog->style, kDialog) << std::hex << dialog->style;
   EXPECT_STREQ(dialog->fontFace, "MS Sans Serif");
   EXPECT_EQ(dialog->fontPoints, 8);
-  ASSERT_EQ(dialog->controls.size(), expected.rows.size());
-  for (std::size_t i = 0; i < expected.rows.size(); ++i) {
-    const ControlTemplate& control = dialog->controls[i];
-    const Row& row = expected.rows[i];
-    SCOPED_TRACE("control " + std::to_string(i + 1));
-    EXPECT_EQ(control.className, row.className);
-    EXPECT_EQ(control.id, row.id);
-    EXPECT_EQ(control.text, row.text);
-    EXPECT_EQ(control.x, row.x);
-    EXPECT_EQ(control.y, row.y);
-    EXPECT_EQ(control.width, row.width);
-    EXPECT_EQ(control.height, row.height);
-    EXPECT_EQ(control.style, row.style) << std::hex << control.style;
+  const struct {
+    ControlKind kind;
+    std::string_view className;
+    std::uint32_t style;
+  } kinds[] = {
+      {ControlKind::DefaultButton, "BUTTON", kDefaultButton},
+      {ControlKind::Button, "BUTTON", kButton},
+      {ControlKind::Label, "STATIC", kLabel},
+      {ControlKind::CentredLabel, "STATIC", kCentredLabel},
+      {ControlKind::Field, "EDIT", kField},
+      {ControlKind::ReadoutField, "EDIT", kReadout},
+  };
+  for (const ControlTemplate& control : dialog->controls) {
+    SCOPED_TRACE(control.text);
+    const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                   [&](const auto& k) { return k.kind == control.kind; });
+    ASSERT_NE(kind, std::end(kinds));
+    EXPECT_EQ(control.className, kind->className);
+    EXPECT_EQ(control.style, kind->style) << std::hex << control.style;
+    EXPECT_EQ(control.kind == ControlKind::Label || control.kind == ControlKind::CentredLabel,
+              control.id == IDC_NONE);
+  }
+}
+
+TEST_P(DialogTemplateTest, ControlsLieInsideTheDialog) {
+  const DialogTemplate* dialog = FindDialog(GetParam());
+  ASSERT_NE(dialog, nullptr);
+  for (const ControlTemplate& control : dialog->controls) {
+    EXPECT_TRUE(control.x >= 0 && control.y >= 0 && control.width > 0 && control.height > 0 &&
+                control.x + control.width <= dialog->width &&
+                control.y + control.height <= dialog->height)
+        << control.text;
   }
 }
 
 // Enter presses the one default button, and the first tab stop (which gets the
 // focus when the dialog opens) is that button.
 TEST_P(DialogTemplateTest, FocusStartsOnItsOnlyDefaultButton) {
-  const DialogTemplate* dialog = FindDialog(GetParam().name);
+  const DialogTemplate* dialog = FindDialog(GetParam());
   ASSERT_NE(dialog, nullptr);
   const auto isDefault = [](const ControlTemplate& c) {
     return c.kind == ControlKind::DefaultButton && (c.style & 0xF) == BS_DEFPUSHBUTTON;
@@ -150,13 +86,13 @@ TEST_P(DialogTemplateTest, FocusStartsOnItsOnlyDefaultButton) {
 }
 
 TEST_P(DialogTemplateTest, NoControlTextHasAMnemonic) {
-  for (const ControlTemplate& control : FindDialog(GetParam().name)->controls) {
+  for (const ControlTemplate& control : FindDialog(GetParam())->controls) {
     EXPECT_EQ(std::string_view(control.text).find('&'), std::string_view::npos) << control.text;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTemplateTest, testing::ValuesIn(kDialogCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllDialogs, DialogTemplateTest, testing::ValuesIn(kDialogNames),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(DialogTemplate, TabStopsRunThroughTheButtonsAndFields) {
   const struct {

@@ -9,18 +9,30 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 
 #include "number_text.h"
 
 namespace {
 
+struct Parsed {
+  double value;
+  std::ptrdiff_t end;  // characters read
+};
+
 // Parses a copy in storage that ends at the terminator, so that a read past
 // it shows up under AddressSanitizer.
-double Parse(const std::string& text) {
+Parsed ParseCopy(const std::string& text) {
   const auto copy = std::make_unique<char[]>(text.size() + 1);
   std::memcpy(copy.get(), text.c_str(), text.size() + 1);
-  return ParseNumber(copy.get());
+  const char* end = nullptr;
+  const double value = ParseNumber(copy.get(), &end);
+  return {value, end - copy.get()};
+}
+
+double Parse(const std::string& text) {
+  return ParseCopy(text).value;
 }
 
 std::uint64_t Bits(double value) {
@@ -28,19 +40,19 @@ std::uint64_t Bits(double value) {
 }
 
 struct Row {
-  const char* text;
+  std::string text;
   double value;
 };
 
-void ExpectValues(const Row* rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    EXPECT_EQ(Bits(Parse(rows[i].text)), Bits(rows[i].value))
-        << '"' << rows[i].text << "\" gave " << Parse(rows[i].text);
+void ExpectValues(std::span<const Row> rows) {
+  for (const Row& row : rows) {
+    EXPECT_EQ(Bits(Parse(row.text)), Bits(row.value))
+        << '"' << row.text.substr(0, 60) << "\" gave " << Parse(row.text);
   }
 }
 
 TEST(ParseNumberTest, WorkedTexts) {
-  static constexpr Row kRows[] = {
+  const Row kRows[] = {
       {"3", 3},
       {"  10", 10},
       {"\t-2.5", -2.5},
@@ -71,11 +83,11 @@ TEST(ParseNumberTest, WorkedTexts) {
       {"1e-999", 0.0},
       {"-1e-999", -0.0},
   };
-  ExpectValues(kRows, std::size(kRows));
+  ExpectValues(kRows);
 }
 
 TEST(ParseNumberTest, Grammar) {
-  static constexpr Row kRows[] = {
+  const Row kRows[] = {
       {"\v\f\r\n 7", 7},  // every blank from 9 to 13 and 32
       {"\x01 7", 0},
       {"\x1c 7", 0},
@@ -105,7 +117,7 @@ TEST(ParseNumberTest, Grammar) {
       {"123456789012345678901234567890", 1.2345678901234568e29},
       {"0.000000000000000000000000000001", 1e-30},
   };
-  ExpectValues(kRows, std::size(kRows));
+  ExpectValues(kRows);
 }
 
 // Where the number ends: just after it, or at the start when there is none.
@@ -119,17 +131,12 @@ TEST(ParseNumberTest, ReportsWhereTheNumberEnds) {
       {"abc", 0}, {"-", 0},     {".", 0},    {"- 5", 0}, {"e5", 0},      {"  ", 0},
   };
   for (const auto& row : kRows) {
-    const std::string text = row.text;
-    const auto copy = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
-    const char* end = nullptr;
-    ParseNumber(copy.get(), &end);
-    EXPECT_EQ(end - copy.get(), row.end) << '"' << row.text << '"';
+    EXPECT_EQ(ParseCopy(row.text).end, row.end) << '"' << row.text << '"';
   }
 }
 
 TEST(ParseNumberTest, EdgesOfTheDoubleRange) {
-  static constexpr Row kRows[] = {
+  const Row kRows[] = {
       {"4.9406564584124654e-324", 4.9406564584124654e-324},
       {"2.4703282292062328e-324", 4.9406564584124654e-324},  // just above half the smallest
       {"2.4703282292062327e-324", 0.0},
@@ -145,7 +152,7 @@ TEST(ParseNumberTest, EdgesOfTheDoubleRange) {
       {"1e99999999999999999999999999999999", INFINITY},
       {"0e99999999999999999999999999999999", 0.0},
   };
-  ExpectValues(kRows, std::size(kRows));
+  ExpectValues(kRows);
 }
 
 // Digit counts far beyond what any double needs: the exponent of the point
@@ -155,10 +162,7 @@ TEST(ParseNumberTest, LongTexts) {
   const std::string midpoint = "1.00000000000000011102230246251565404236316680908203125";
   const std::string below = "1.000000000000000111022302462515654042363166809082031249";
   const double above_one = std::nextafter(1.0, 2.0);
-  const struct {
-    std::string text;
-    double value;
-  } kRows[] = {
+  const Row kRows[] = {
       {"1" + zeros, INFINITY},
       {"-0." + zeros + "1", -0.0},
       {"0." + zeros + "1e1001", 1},
@@ -171,9 +175,7 @@ TEST(ParseNumberTest, LongTexts) {
       {below + std::string(1000, '9'), 1},
       {"0.3" + std::string(2000, '3'), 1.0 / 3.0},
   };
-  for (const auto& row : kRows) {
-    EXPECT_EQ(Bits(Parse(row.text)), Bits(row.value)) << row.text.substr(0, 60);
-  }
+  ExpectValues(kRows);
 }
 
 // The C library reads the same grammar once "d" is spelled "e"; with glibc
