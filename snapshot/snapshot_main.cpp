@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kRunFailure = 1;
 
 constexpr const char* kHelp =
     "Usage: orbit-snapshot [options]\n"
@@ -31,10 +32,19 @@ constexpr const char* kHelp =
     "  --markers YEARS     time between two time markers (default 0.3)\n"
     "  --output FILE.png   write the client area as a PNG\n"
     "  --report            print the run's counts and final state as JSON\n"
-    "  --help, --version\n"
+    "  --help              print this help and exit\n"
+    "  --version           print the version and exit\n"
     "\n"
     "Numbers are read as the parameter dialog reads them (\"1.e-003\", \"1d3\").\n"
-    "Either --output or --report is required.\n";
+    "Either --output or --report is required.\n"
+    "\n"
+    "Example: orbit-snapshot --distance 2 --speed 25 --output orbit.png\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the run was drawn and written\n"
+    "  1  the output file could not be written\n"
+    "  2  the command line was wrong: an unknown option, a value that is not a\n"
+    "     number, or values that cannot complete a run\n";
 
 struct Options {
   OrbitParams values;
@@ -42,9 +52,9 @@ struct Options {
   bool report = false;
 };
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int exitCode = kUsageError) {
   std::fprintf(stderr, "orbit-snapshot: %s\n", message.c_str());
-  return kUsageError;
+  return exitCode;
 }
 
 double* ValueOption(Options& options, std::string_view name) {
@@ -179,7 +189,7 @@ int main(int argc, char** argv) {
 
   if (!options.output.empty() &&
       !WritePng(options.output, canvas.width(), canvas.height(), canvas.pixels(), error)) {
-    return Fail(error);
+    return Fail(error, kRunFailure);
   }
   if (options.report) {
     PrintReport(options, stepsPerPlot, run, drawing.counts(), s);

@@ -113,7 +113,6 @@ TEST(Snapshot, RefusesWhatItCannotUse) {
       {"--report --step 1e-12", "--step cannot complete a run"},
       {"--report --duration 1e999", "--duration must be a finite number"},
       {"--report=yes", "--report takes no value"},
-      {"--output /nonexistent-dir/picture.png", "cannot write /nonexistent-dir/picture.png"},
   };
   for (const auto& row : rows) {
     const Outcome run = RunSnapshot(row.arguments);
@@ -122,6 +121,14 @@ TEST(Snapshot, RefusesWhatItCannotUse) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_TRUE(run.out.empty()) << row.arguments;
   }
+}
+
+// The command line was right; writing failed.
+TEST(Snapshot, AnUnwritableOutputIsARunTimeFailure) {
+  const Outcome run = RunSnapshot("--output /nonexistent-dir/picture.png");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Contains(run.err, "cannot write /nonexistent-dir/picture.png")) << run.err;
+  EXPECT_TRUE(run.out.empty());
 }
 
 // The picture of the default run, pixel for pixel. After an intended change
