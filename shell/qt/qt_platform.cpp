@@ -166,6 +166,15 @@ QWidget* MakeControl(const ControlTemplate& control, QDialog& dialog) {
   return new QWidget(&dialog);
 }
 
+// A screen reader announces a field by the label written just before it in
+// the template, without the arrow that points at the field on the screen.
+void LabelField(QLabel& label, QLineEdit& field) {
+  label.setBuddy(&field);
+  QString name = label.text();
+  name.remove("-->");
+  field.setAccessibleName(name.trimmed());
+}
+
 bool IsButton(ControlKind kind) {
   return kind == ControlKind::DefaultButton || kind == ControlKind::Button;
 }
@@ -349,8 +358,14 @@ QWidget* QtPlatform::AddControls(const DialogTemplate& dialog, const DialogFontM
                                  OpenDialog& open, const std::function<void(int)>& press) {
   QWidget* firstTabStop = nullptr;
   QWidget* previousTabStop = nullptr;
+  QLabel* previousLabel = nullptr;
   for (const ControlTemplate& control : dialog.controls) {
     QWidget* item = MakeControl(control, *open.widget);
+    if (auto* field = qobject_cast<QLineEdit*>(item);
+        field != nullptr && previousLabel != nullptr) {
+      LabelField(*previousLabel, *field);
+    }
+    previousLabel = qobject_cast<QLabel*>(item);
     const PixelRect r =
         DialogUnitsToPixels(control.x, control.y, control.width, control.height, metrics);
     item->setGeometry(r.x, r.y, r.width, r.height);
