@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -57,7 +58,7 @@ std::string Caption(const QWidget* widget) {
     return button->text().toStdString();
   }
   if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
-    return "[" + field->text().toStdString() + "]";
+    return QStringLiteral("[%1]").arg(field->text()).toStdString();
   }
   return widget == nullptr ? "(none)" : "(other)";
 }
@@ -220,6 +221,40 @@ TEST(QtDialogs, EnterPressesTheDefaultButtonFromAField) {
   EXPECT_EQ(world.program.params.duration, 0.1);
   // Enter in the read-out field pressed "*Punch* it!": the run went to its end.
   EXPECT_GE(world.program.orbit.t, 0.1);
+}
+
+std::vector<std::string> AnnouncedFieldNames(QDialog& dialog) {
+  std::vector<std::string> names;
+  for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+    const QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(field);
+    names.push_back(announced == nullptr ? "(not accessible)"
+                                         : announced->text(QAccessible::Name).toStdString());
+  }
+  return names;
+}
+
+TEST(QtDialogs, EachFieldIsAnnouncedByItsLabel) {
+  QtWorld world;
+  std::vector<std::string> parameters;
+  std::vector<std::string> confirmation;
+  DialogSteps answers({
+      [&](QDialog& dialog) {
+        parameters = AnnouncedFieldNames(dialog);
+        ButtonOf(dialog, "Cool. Let's go!")->click();
+      },
+      [&](QDialog& dialog) {
+        confirmation = AnnouncedFieldNames(dialog);
+        ButtonOf(dialog, "No, wait a minute...")->click();
+      },
+  });
+  world.Command(CMD_START);
+  EXPECT_TRUE(answers.done());
+  const std::vector<std::string> expectedParameters{
+      "Initial distance from sun", "Initial speed",           "Duration of calculation",
+      "Calculation time step",     "Show time markers every",
+  };
+  EXPECT_EQ(parameters, expectedParameters);
+  EXPECT_EQ(confirmation, std::vector<std::string>{"Your calculation requires"});
 }
 
 struct EscapeCase {
