@@ -2,7 +2,8 @@
 // Draws the start-up picture and the icon and writes them, with PNG previews:
 //   orbit_make_pictures <source directory>
 // writes resources/startup_picture.dib, resources/icon.ico,
-// docs/startup-picture.png and docs/icon.png below that directory.
+// docs/startup-picture.png, docs/icon.png and the desktop icons
+// packaging/icons/<size>.png below that directory.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
@@ -29,8 +30,8 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 // Enlarged without smoothing, so every pixel shows as a square;
 // transparent pixels (mask set) stay transparent.
-void WritePreview(const std::string& path, const IndexedPicture& picture, const Palette16& palette,
-                  const std::vector<std::uint8_t>* mask, int scale) {
+QImage Enlarged(const IndexedPicture& picture, const Palette16& palette,
+                const std::vector<std::uint8_t>* mask, int scale) {
   QImage image(picture.width * scale, picture.height * scale, QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -41,11 +42,30 @@ void WritePreview(const std::string& path, const IndexedPicture& picture, const 
       image.setPixel(x, y, qRgba(colour.red, colour.green, colour.blue, clear ? 0 : 255));
     }
   }
+  return image;
+}
+
+void WritePng(const std::string& path, const QImage& image) {
   if (!image.save(QString::fromStdString(path), "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::exit(1);
   }
   std::printf("wrote %s\n", path.c_str());
+}
+
+// The desktop icon at the sizes icon themes look for. Whole multiples of the
+// drawing keep its hard pixels; the sizes between are averaged down from the
+// next whole multiple above them.
+void WriteThemeIcons(const std::string& directory, const IconDrawing& icon) {
+  const int drawn = icon.colours.width;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const int scale = (size + drawn - 1) / drawn;
+    QImage image = Enlarged(icon.colours, kIconPalette, &icon.mask, scale);
+    if (image.width() != size) {
+      image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    WritePng(directory + "/" + std::to_string(size) + ".png", image);
+  }
 }
 
 }  // namespace
@@ -62,10 +82,11 @@ int main(int argc, char** argv) {
 
   const IndexedPicture picture = DrawStartupPicture();
   WriteFile(root + "/resources/startup_picture.dib", EncodeDib(picture, kPicturePalette));
-  WritePreview(root + "/docs/startup-picture.png", picture, kPicturePalette, nullptr, 2);
+  WritePng(root + "/docs/startup-picture.png", Enlarged(picture, kPicturePalette, nullptr, 2));
 
   const IconDrawing icon = DrawIcon();
   WriteFile(root + "/resources/icon.ico", EncodeIconFile(icon.colours, icon.mask, kIconPalette));
-  WritePreview(root + "/docs/icon.png", icon.colours, kIconPalette, &icon.mask, 8);
+  WritePng(root + "/docs/icon.png", Enlarged(icon.colours, kIconPalette, &icon.mask, 8));
+  WriteThemeIcons(root + "/packaging/icons", icon);
   return 0;
 }

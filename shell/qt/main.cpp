@@ -1,16 +1,64 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <QStyle>
+#include <cstdio>
 
 #include "main_window.h"
 #include "program.h"
 #include "qt_platform.h"
 #include "startup_picture.h"
 
+namespace {
+
+void DescribeApplication() {
+  QCoreApplication::setApplicationName("orbit-simulator");
+  QCoreApplication::setApplicationVersion(ORBIT_VERSION);
+  QCoreApplication::setOrganizationName("Orbit Simulator developers");
+  QCoreApplication::setOrganizationDomain("example.org");
+  QGuiApplication::setDesktopFileName(ORBIT_APP_ID);
+}
+
+void DescribeOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      "Drop a test particle next to a sun, give it a tangential push and watch its orbit\n"
+      "being drawn. Everything else happens in the window: Start asks for the values of\n"
+      "a run. Qt's own options, such as -platform, are understood as well (--help-all).");
+  parser.addHelpOption();
+  parser.addVersionOption();
+}
+
+// Help and version are answered on the offscreen platform, so that they need
+// no display; the parser runs once more on the real application to print them.
+bool AsksOnlyForText(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    arguments << QString::fromLocal8Bit(argv[i]);
+  }
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  parser.parse(arguments);
+  return parser.isSet("help") || parser.isSet("help-all") || parser.isSet("version");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // The program takes no options, Qt's own included: only the name goes in.
-  int programNameOnly = argc > 0 ? 1 : 0;
-  QApplication app(programNameOnly, argv);
+  DescribeApplication();
+  if (AsksOnlyForText(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // Takes Qt's own options, such as -platform, out of argv before the parser sees it.
+  QApplication app(argc, argv);
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  parser.process(app);
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "orbit-simulator: takes no arguments (see --help)\n");
+    return 1;
+  }
+
   QApplication::setStyle("Windows");
   QApplication::setPalette(QApplication::style()->standardPalette());
   QApplication::setFont(DialogFont());
