@@ -3,8 +3,8 @@
 # Makes the Debian package of a build directory and looks at it as a
 # distribution and a desktop would: lintian has nothing to say, the desktop
 # entry and the AppStream metadata validate and share one application id with
-# the icons, both programs answer --version without a display, and the icons
-# and the manual pages are where desktops and man look for them.
+# the icons, both programs answer --version and --help without a display, and
+# the icons and the manual pages are where desktops and man look for them.
 #   package_test.sh <build directory> <version>
 set -euo pipefail
 build=$1
@@ -54,10 +54,15 @@ for size in 16 22 24 32 48 64 128 256; do
   fi
 done
 
+# Without a display, as a packager's build machine runs them.
+answer() {
+  timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY "$@" 2>/dev/null
+}
 for program in orbit-simulator orbit-snapshot; do
-  answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/$program" --version 2>/dev/null) ||
-    fail "$program --version failed"
-  [ "$answer" = "$program $version" ] || fail "$program --version said '$answer'"
+  said=$(answer "$usr/bin/$program" --version) || fail "$program --version failed"
+  [ "$said" = "$program $version" ] || fail "$program --version said '$said'"
+  said=$(answer "$usr/bin/$program" --help) || fail "$program --help failed"
+  [[ "$said" == "Usage: "* ]] || fail "$program --help said '$said'"
   page=$usr/share/man/man1/$program.1.gz
   if ! gzip -t "$page" 2>/dev/null; then
     fail "no manual page for $program"
