@@ -17,7 +17,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -25,10 +24,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <functional>
 
 #include "binary_resources.h"
+#include "canvas_widget.h"
 #include "dib.h"
 #include "main_window.h"
 #include "resource_ids.h"
@@ -47,31 +46,6 @@ QString Latin1(const char* text) {
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The picture lives in the canvas; painting only copies it, one buffer pixel
-// to a whole number of device pixels so that high-density screens keep the
-// hard edges.
-class CanvasWidget final : public QWidget {
- public:
-  CanvasWidget(const RasterCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    const QImage image(reinterpret_cast<const uchar*>(canvas_.pixels()), canvas_.width(),
-                       canvas_.height(), canvas_.width() * 4, QImage::Format_RGB32);
-    const qreal ratio = devicePixelRatioF();
-    const qreal factor = std::max<qreal>(1, std::floor(ratio));
-    painter.scale(factor / ratio, factor / ratio);
-    painter.drawImage(QPointF(0, 0), image);
-  }
-
- private:
-  const RasterCanvas& canvas_;
-};
 
 class MainWindow final : public QMainWindow {
  public:
@@ -187,14 +161,7 @@ QPoint DialogPosition(const QWidget& clientArea, QPoint offset, QSize size, QMar
   if (screen == nullptr) {
     return wanted;
   }
-  const QRect available = screen->availableGeometry();
-  const int outerWidth = size.width() + frame.left() + frame.right();
-  const int outerHeight = size.height() + frame.top() + frame.bottom();
-  const int x = std::max(available.left(),
-                         std::min(wanted.x(), available.left() + available.width() - outerWidth));
-  const int y = std::max(available.top(),
-                         std::min(wanted.y(), available.top() + available.height() - outerHeight));
-  return {x, y};
+  return KeptInside(screen->availableGeometry(), wanted, size.grownBy(frame));
 }
 
 }  // namespace
@@ -249,6 +216,14 @@ DialogFontMetrics DialogMetricsOf(const QFont& font) {
   return DialogFontMetrics{AverageCharWidthOfAlphabet(alphabet), metrics.height()};
 }
 
+QPoint KeptInside(const QRect& available, QPoint wanted, QSize outer) {
+  const int x = std::max(
+      available.left(), std::min(wanted.x(), available.left() + available.width() - outer.width()));
+  const int y = std::max(
+      available.top(), std::min(wanted.y(), available.top() + available.height() - outer.height()));
+  return {x, y};
+}
+
 QSize MainClientSize(QMargins frame, int menuBarHeight) {
   const int width = kMainWindowOuterWidth - frame.left() - frame.right();
   const int height = kMainWindowOuterHeight - frame.top() - frame.bottom();
@@ -288,16 +263,20 @@ QWidget* QtPlatform::canvasWidget() const {
 
 void QtPlatform::ShowMainWindow() {
   window_->move(kMainWindowX, kMainWindowY);
-  FitOuterSize();
+  FitOnScreen();
   window_->show();
   // A window manager puts its frame around the window only once it is shown.
-  QTimer::singleShot(200, window_.get(), [this] { FitOuterSize(); });
+  QTimer::singleShot(200, window_.get(), [this] { FitOnScreen(); });
 }
 
-void QtPlatform::FitOuterSize() {
+void QtPlatform::FitOnScreen() {
   const QWindow* handle = window_->windowHandle();
   const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-  window_->resize(MainClientSize(frame, window_->menuBar()->sizeHint().height()));
+  const QSize client = MainClientSize(frame, window_->menuBar()->sizeHint().height());
+  window_->resize(client);
+  if (const QScreen* screen = window_->screen()) {
+    window_->move(KeptInside(screen->availableGeometry(), window_->pos(), client.grownBy(frame)));
+  }
 }
 
 QtPlatform::OpenDialog* QtPlatform::FindOpen(DialogHandle dialog) {
@@ -393,6 +372,9 @@ void QtPlatform::SetItemText(DialogHandle dialog, std::uint16_t item, std::strin
   QWidget* widget = FindItem(dialog, item);
   if (auto* field = qobject_cast<QLineEdit*>(widget)) {
     field->setText(Utf8(text));
+    // A field given a text shows its start, as an edit control does; the
+    // cursor at the end would scroll a long number's first digits away.
+    field->setCursorPosition(0);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(Utf8(text));
   } else if (auto* button = qobject_cast<QPushButton*>(widget)) {

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -31,6 +33,11 @@ QFont DialogFont(const DialogTemplate& dialog);
 // The dialogs' face, which the menu bar shares as the application font.
 QFont DialogFont();
 DialogFontMetrics DialogMetricsOf(const QFont& font);
+
+// Where a window whose frame is `outer` in size goes when it asks for
+// `wanted`: moved only as far as it takes to keep its frame inside the
+// available area, and to that area's top-left corner when it is larger.
+QPoint KeptInside(const QRect& available, QPoint wanted, QSize outer);
 
 // The main window's inner size for an outer size of 640 x 480 with the given
 // frame, grown where needed so that the whole drawing shows below the menu bar.
@@ -78,7 +85,8 @@ class QtPlatform final : public Platform {
                        OpenDialog& open, const std::function<void(int)>& press);
   OpenDialog* FindOpen(DialogHandle dialog);
   QWidget* FindItem(DialogHandle dialog, std::uint16_t item);
-  void FitOuterSize();
+  // Gives the main window its outer size and keeps its frame on the screen.
+  void FitOnScreen();
 
   RasterCanvas canvas_;
   std::unique_ptr<QMainWindow> window_;

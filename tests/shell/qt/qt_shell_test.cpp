@@ -13,15 +13,20 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "canvas_widget.h"
 #include "main_window.h"
 #include "program.h"
 #include "qt_platform.h"
 #include "resource_ids.h"
+#include "scene.h"
 
 namespace {
 
@@ -483,25 +488,40 @@ TEST(QtMainWindow, OuterSizeIs640By480UnlessTheDrawingWouldNotFit) {
   }
 }
 
-TEST(QtMainWindow, ThePictureIsShownOneToOneBelowTheMenuBar) {
+// The device pixel a buffer pixel's centre falls on, in a picture grown by
+// `scale` device pixels per buffer pixel.
+QRgb ShownAt(const QImage& shown, int x, int y, qreal scale) {
+  return shown.pixel(static_cast<int>((x + 0.5) * scale), static_cast<int>((y + 0.5) * scale));
+}
+
+QImage Grab(QtWorld& world) {
+  world.platform.Present();
+  return world.platform.canvasWidget()->grab().toImage();
+}
+
+TEST(QtPicture, IsShownBelowTheMenuBarFromCornerToCorner) {
   QtWorld world;
   world.platform.canvas().SelectPen(Pen{kRed, 1});
   world.platform.canvas().MoveTo(0, 0);
   world.platform.canvas().LineTo(kClientWidth, 0);
   world.platform.canvas().MoveTo(0, kClientHeight - 1);
   world.platform.canvas().LineTo(kClientWidth, kClientHeight - 1);
-  world.platform.Present();
-  const QImage shown = world.platform.canvasWidget()->grab().toImage();
-  ASSERT_GE(shown.width(), kClientWidth);
-  ASSERT_GE(shown.height(), kClientHeight);
-  EXPECT_EQ(shown.pixel(5, 0), qRgb(255, 30, 30));
-  EXPECT_EQ(shown.pixel(5, 1), qRgb(0, 0, 0));
-  EXPECT_EQ(shown.pixel(kClientWidth - 1, kClientHeight - 1), qRgb(255, 30, 30));
+  const QImage shown = Grab(world);
+  const qreal ratio = world.platform.canvasWidget()->devicePixelRatioF();
+  ASSERT_GE(shown.width(), std::lround(kClientWidth * ratio));
+  ASSERT_GE(shown.height(), std::lround(kClientHeight * ratio));
+  EXPECT_EQ(ShownAt(shown, 5, 0, ratio), qRgb(255, 30, 30));
+  EXPECT_EQ(ShownAt(shown, 5, 1, ratio), qRgb(0, 0, 0));
+  EXPECT_EQ(ShownAt(shown, kClientWidth - 1, kClientHeight - 1, ratio), qRgb(255, 30, 30));
+  // The last device pixels of the picture's width and height.
+  EXPECT_EQ(
+      shown.pixel(std::lround(kClientWidth * ratio) - 1, std::lround(kClientHeight * ratio) - 1),
+      qRgb(255, 30, 30));
   EXPECT_EQ(world.platform.canvasWidget()->mapTo(world.platform.mainWindow(), QPoint(0, 0)).y(),
             world.platform.mainWindow()->menuBar()->height());
 }
 
-TEST(QtMainWindow, ThePictureOutlivesResizingHidingAndMinimising) {
+TEST(QtPicture, OutlivesResizingHidingAndMinimising) {
   const std::function<void(QMainWindow&)> disturbances[] = {
       [](QMainWindow& window) { window.resize(200, 150); },
       [](QMainWindow& window) { window.resize(900, 700); },
@@ -520,13 +540,185 @@ TEST(QtMainWindow, ThePictureOutlivesResizingHidingAndMinimising) {
   world.platform.canvas().MoveTo(100, 100);
   world.platform.canvas().LineTo(110, 100);
   world.platform.Present();
+  const qreal ratio = world.platform.canvasWidget()->devicePixelRatioF();
   for (const auto& disturb : disturbances) {
     disturb(*world.platform.mainWindow());
     QTest::qWait(20);
     world.platform.mainWindow()->resize(MainClientSize({}, 20));
     QTest::qWait(20);
     const QImage shown = world.platform.canvasWidget()->grab().toImage();
-    EXPECT_EQ(shown.pixel(105, 100), qRgb(255, 30, 30));
+    EXPECT_EQ(ShownAt(shown, 105, 100, ratio), qRgb(255, 30, 30));
+  }
+}
+
+// Where the colour changes along a line of pixels: the index of each pixel
+// that differs from the one before it.
+std::vector<int> ColourChanges(int count, const std::function<QRgb(int)>& colourAt) {
+  std::vector<int> changes;
+  for (int i = 1; i < count; ++i) {
+    if (colourAt(i) != colourAt(i - 1)) {
+      changes.push_back(i);
+    }
+  }
+  return changes;
+}
+
+QRgb BufferColour(const RasterCanvas& canvas, int x, int y) {
+  return canvas.pixels()[y * canvas.width() + x];
+}
+
+// Every change of colour along a buffer row or column shows where the
+// picture's scale puts it: exactly there for whole scales, within half a
+// device pixel otherwise, and no change appears that the buffer lacks.
+void ExpectEdgesScaled(const RasterCanvas& canvas, const QImage& shown, qreal scale) {
+  const int across = static_cast<int>(std::lround(kClientWidth * scale));
+  const int down = static_cast<int>(std::lround(kClientHeight * scale));
+  ASSERT_GE(shown.width(), across);
+  ASSERT_GE(shown.height(), down);
+  for (const int row : {215, 375, 425}) {
+    const int y = static_cast<int>((row + 0.5) * scale);
+    const auto source =
+        ColourChanges(kClientWidth, [&](int x) { return BufferColour(canvas, x, row); });
+    const auto device =
+        ColourChanges(across, [&](int x) { return shown.pixel(x, y) | 0xFF000000; });
+    ASSERT_EQ(device.size(), source.size()) << "row " << row << " at " << scale;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      EXPECT_LE(std::abs(device[i] - source[i] * scale), 0.5) << "row " << row << " at " << scale;
+    }
+  }
+  for (const int column : {300, 400, 552}) {
+    const int x = static_cast<int>((column + 0.5) * scale);
+    const auto source =
+        ColourChanges(kClientHeight, [&](int y) { return BufferColour(canvas, column, y); });
+    const auto device = ColourChanges(down, [&](int y) { return shown.pixel(x, y) | 0xFF000000; });
+    ASSERT_EQ(device.size(), source.size()) << "column " << column << " at " << scale;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      EXPECT_LE(std::abs(device[i] - source[i] * scale), 0.5)
+          << "column " << column << " at " << scale;
+    }
+  }
+}
+
+// Only colours the buffer holds: no blending at any scale.
+void ExpectPureColours(const RasterCanvas& canvas, const QImage& shown) {
+  std::set<QRgb> drawn;
+  for (int i = 0; i < canvas.width() * canvas.height(); ++i) {
+    drawn.insert(canvas.pixels()[i] | 0xFF000000);
+  }
+  std::set<QRgb> seen;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      seen.insert(shown.pixel(x, y) | 0xFF000000);
+    }
+  }
+  EXPECT_TRUE(std::includes(drawn.begin(), drawn.end(), seen.begin(), seen.end()))
+      << seen.size() << " colours shown, " << drawn.size() << " drawn";
+}
+
+void DrawPanels(RasterCanvas& canvas) {
+  OrbitState s{};
+  s.x = 3;
+  DrawScene(canvas, s);
+  DrawLabels(canvas);
+}
+
+// The screen's scale comes from the environment: the suite runs at 1, 1.5
+// and 2 (QT_SCALE_FACTOR).
+TEST(QtPicture, FillsTheDrawingAreaWithHardEdgesAtTheScreensScale) {
+  QtWorld world;
+  const qreal ratio = world.platform.canvasWidget()->devicePixelRatioF();
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+  }
+  DrawPanels(world.platform.canvas());
+  const QImage shown = Grab(world);
+  ExpectEdgesScaled(world.platform.canvas(), shown, ratio);
+  ExpectPureColours(world.platform.canvas(), shown);
+}
+
+// A window with room for the picture two or three times over shows it that
+// many times larger, from the top-left corner, with black beside it.
+TEST(QtPicture, GrowsByTheLargestWholeFactorThatFits) {
+  const struct {
+    QSize area;
+    int factor;
+  } rows[] = {
+      {{2 * kClientWidth - 1, 2 * kClientHeight + 50}, 1},
+      {{2 * kClientWidth + 50, 2 * kClientHeight}, 2},
+      {{3 * kClientWidth, 3 * kClientHeight + 1}, 3},
+      {{kClientWidth, kClientHeight}, 1},
+  };
+  QtWorld world;
+  DrawPanels(world.platform.canvas());
+  QWidget* area = world.platform.canvasWidget();
+  const qreal ratio = area->devicePixelRatioF();
+  for (const auto& row : rows) {
+    world.platform.mainWindow()->resize(row.area +
+                                        QSize(0, world.platform.mainWindow()->menuBar()->height()));
+    ASSERT_TRUE(SpinUntil([&] { return area->size() == row.area; }));
+    EXPECT_EQ(PictureFactor(area->size()), row.factor);
+    const QImage shown = Grab(world);
+    ExpectEdgesScaled(world.platform.canvas(), shown, row.factor * ratio);
+    const int right = static_cast<int>(std::lround(kClientWidth * row.factor * ratio));
+    if (right < shown.width()) {
+      EXPECT_EQ(shown.pixel(right, 0), qRgb(0, 0, 0)) << row.factor;
+    }
+  }
+}
+
+TEST(QtPicture, FactorIsTheLargestWholeOneThatFitsAndAtLeastOne) {
+  const struct {
+    QSize area;
+    int factor;
+  } rows[] = {
+      {{632, 434}, 1},  {{100, 50}, 1},   {{1263, 868}, 1},  {{1264, 867}, 1},
+      {{1264, 868}, 2}, {{5000, 868}, 2}, {{1896, 1302}, 3}, {{-10, -10}, 1},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(PictureFactor(row.area), row.factor) << row.area.width() << "x" << row.area.height();
+  }
+}
+
+TEST(QtMainWindow, KeepsItsFrameInsideTheScreensAvailableArea) {
+  const struct {
+    QRect available;
+    QPoint wanted;
+    QSize outer;
+    QPoint placed;
+  } rows[] = {
+      {{0, 0, 1920, 1080}, {20, 20}, {640, 480}, {20, 20}},
+      {{0, 0, 650, 490}, {20, 20}, {640, 480}, {10, 10}},
+      // A panel on the left and at the top.
+      {{100, 40, 1000, 700}, {20, 20}, {640, 480}, {100, 40}},
+      // Larger than the area: at its top-left corner.
+      {{0, 0, 640, 400}, {20, 20}, {640, 480}, {0, 0}},
+      {{50, 30, 600, 400}, {20, 20}, {640, 480}, {50, 30}},
+      {{0, 0, 800, 600}, {5000, -5000}, {640, 480}, {160, 0}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(KeptInside(row.available, row.wanted, row.outer), row.placed)
+        << row.available.width() << "x" << row.available.height();
+  }
+}
+
+// The offscreen platform's screen is 800 x 800 device pixels: the window
+// fits at 1x, and is too wide at 1.5x and too large at 2x.
+TEST(QtPicture, TheMainWindowStartsOnTheScreen) {
+  QtWorld world;
+  const QRect frame = world.platform.mainWindow()->frameGeometry();
+  const QRect available = world.platform.mainWindow()->screen()->availableGeometry();
+  if (frame.width() > available.width()) {
+    EXPECT_EQ(frame.left(), available.left());
+  } else {
+    EXPECT_TRUE(frame.left() >= available.left() && frame.right() <= available.right());
+  }
+  if (frame.height() > available.height()) {
+    EXPECT_EQ(frame.top(), available.top());
+  } else {
+    EXPECT_TRUE(frame.top() >= available.top() && frame.bottom() <= available.bottom());
+  }
+  if (available.contains(QRect(QPoint(kMainWindowX, kMainWindowY), frame.size()))) {
+    EXPECT_EQ(frame.topLeft(), QPoint(kMainWindowX, kMainWindowY));
   }
 }
 
