@@ -19,6 +19,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas_widget.h"
@@ -359,26 +360,64 @@ DialogSteps::Step AcceptDuration(const char* duration) {
   };
 }
 
+// Runs `act` once, queued, from the first frame that shows a run's scene: the
+// canvas widget's first paint with the acceleration panel drawn.
+class AtFirstRunFrame : public QObject {
+ public:
+  AtFirstRunFrame(QtWorld& world, std::function<void()> act) : world_(world), act_(std::move(act)) {
+    world.platform.canvasWidget()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && act_ &&
+        world_.platform.canvas().ColourAt(320, 320) == kWhite) {
+      QMetaObject::invokeMethod(this, std::exchange(act_, nullptr), Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QtWorld& world_;
+  std::function<void()> act_;
+};
+
+// Counts the keys and clicks that reach the widgets it watches.
+class InputCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    count += type == QEvent::KeyPress || type == QEvent::MouseButtonPress ? 1 : 0;
+    return false;
+  }
+};
+
 TEST(QtMainWindow, InputDuringARunIsDropped) {
   QtWorld world;
   DialogSteps answers({AcceptDuration("3000"), Click("*Punch* it!")});
   QMainWindow* window = world.platform.mainWindow();
+  bool commandReturned = false;
   bool inputDuringRun = false;
-  QTimer::singleShot(100, window, [&] {
-    inputDuringRun = world.program.orbit.t > 0;
+  InputCounter reached;
+  window->installEventFilter(&reached);
+  window->menuBar()->installEventFilter(&reached);
+  AtFirstRunFrame input(world, [&] {
+    inputDuringRun = !commandReturned && world.program.orbit.t < 3000;
     QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
     QMenuBar* menu = window->menuBar();
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->actionGeometry(menu->actions().at(1)).center());
   });
-  QElapsedTimer run;
-  run.start();
   world.Command(CMD_START);
-  const qint64 runMs = run.elapsed();
+  commandReturned = true;
   QTest::qWait(50);
 
   EXPECT_TRUE(answers.done());
-  EXPECT_TRUE(inputDuringRun) << "the run took " << runMs << " ms";
+  EXPECT_TRUE(inputDuringRun);
+  EXPECT_EQ(reached.count, 0);
   EXPECT_GE(world.program.orbit.t, 3000.0);
   EXPECT_EQ(world.platform.canvas().ColourAt(320, 320), kWhite) << "the picture was erased";
 }
@@ -434,6 +473,40 @@ TEST(QtDialogs, ARefusedTimeStepIsExplainedAndTheDialogKeepsItsTexts) {
   EXPECT_TRUE(keptOpen);
   EXPECT_EQ(keptText, "0");
   EXPECT_EQ(world.program.params.timeStep, 0.002);
+}
+
+// The longest texts the confirmation dialog shows are wider than its field;
+// a field given one shows its first characters.
+TEST(QtDialogs, AFieldGivenALongTextShowsItsStart) {
+  const struct {
+    const char* duration;
+    const char* timeStep;
+    const char* count;
+  } rows[] = {{"1234.567", "0.001", "1.23457e+006"}, {"-12345.6", "1e-9", "-1.23456e+013"}};
+  for (const auto& row : rows) {
+    QtWorld world;
+    int cursor = -1;
+    int firstCharacterAt = -1;
+    DialogSteps answers({
+        [&](QDialog& dialog) {
+          const auto fields = dialog.findChildren<QLineEdit*>();
+          fields.at(2)->setText(row.duration);
+          fields.at(3)->setText(row.timeStep);
+          ButtonOf(dialog, "Cool. Let's go!")->click();
+        },
+        [&](QDialog& dialog) {
+          QLineEdit* count = FieldShowing(dialog, row.count);
+          ASSERT_NE(count, nullptr) << row.count;
+          cursor = count->cursorPosition();
+          firstCharacterAt = count->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+          ButtonOf(dialog, "No, wait a minute...")->click();
+        },
+    });
+    world.Command(CMD_START);
+    EXPECT_TRUE(answers.done());
+    EXPECT_EQ(cursor, 0) << row.count;
+    EXPECT_LT(firstCharacterAt, 8) << row.count;
+  }
 }
 
 // Where a dialog opens for a given place of the main window: at its template
