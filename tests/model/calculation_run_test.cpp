@@ -63,6 +63,12 @@ TEST(SetStartingValues, SetsTheRecordAndKeepsTheLastAcceleration) {
   EXPECT_EQ(s.r, 9);
 }
 
+// Multiplying by the double nearest 1 / 4.75 and dividing by 4.75 differ in
+// the last bit for some speeds; 10 km/s is not one of them, 29.85 is.
+TEST(SetStartingValues, TurnsKmPerSecondIntoAuPerYearWithTheRoundedFactor) {
+  EXPECT_EQ(StartedWith({1, 29.85, 1, 0.001, 0.3}).vy, 0x1.92308158ed230p+2);
+}
+
 TEST(StepsPerPlotFor, TruncatesTheQuotientOfThePlotSpacing) {
   const struct {
     double dt;
@@ -92,10 +98,21 @@ TEST(StepCanCompleteRun, AcceptsOnlyPositiveStepsWithAFittingBatch) {
     double dt;
     bool ok;
   } rows[] = {
-      {0.001, true},   {0.02, true},    {100, true},    {1e-11, true},  // 2e9 steps per point
-      {0, false},      {-0.001, false}, {-1, false},    {kNaN, false},
-      {kInf, false},   {-kInf, false},  {9e-12, false},  // batch past 2^31
+      {0.001, true},
+      {0.02, true},
+      {100, true},
+      {1e-11, true},  // 2e9 steps per point
+      {0, false},
+      {-0.001, false},
+      {-1, false},
+      {kNaN, false},
+      {kInf, false},
+      {-kInf, false},
+      {9e-12, false},  // batch past 2^31
       {1e-300, false},
+      // A batch of exactly 2^31 steps is one too many; just below it fits.
+      {kPlotSpacing / 2147483648.0, false},
+      {std::nextafter(kPlotSpacing / 2147483648.0, 1.0), true},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(StepCanCompleteRun(row.dt), row.ok) << row.dt;

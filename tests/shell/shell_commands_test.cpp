@@ -116,6 +116,21 @@ TEST(StartCommand, DeclinedConfirmationDrawsOnlyTheStartingPoint) {
   EXPECT_FALSE(drew("rectangle 320 320 470 430")) << "no scene without a run";
 }
 
+// The second run starts its track afresh: its first segment is the hidden
+// black one to the starting point, not a red line from where the first ended.
+TEST(StartCommand, EveryStartBeginsANewTrack) {
+  World<RecordingCanvas> world;
+  world.platform.script = {Params({{IDC_DURATION, "0.5"}}), Go()};
+  world.platform.Choose(CMD_START);
+  world.canvas.calls.clear();
+  world.platform.script = {Params(), Go()};
+  world.platform.Choose(CMD_START);
+
+  ASSERT_GE(world.canvas.calls.size(), 2u);
+  EXPECT_EQ(world.canvas.calls[0], "pen 000000 1");
+  EXPECT_EQ(world.canvas.calls[1], "line 195 210");
+}
+
 // A value typed into one field: what the orbit and the remembered values get,
 // and how the next Start shows it.
 struct TypedValue {
@@ -174,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedValue{IDC_SPEED, "   17.2", 17.2, "17.2"},
                       TypedValue{IDC_DURATION, "0.000000000000125", 1.25e-13, "1.25e-013"},
                       TypedValue{IDC_TIMESTEP, "0.015", 0.015, "1.5e-002"},
-                      TypedValue{IDC_MARKER_INTERVAL, "-0.5", -0.5, "-0.5"}));
+                      TypedValue{IDC_MARKER_INTERVAL, "-0.5", -0.5, "-0.5"},
+                      // The midpoint between 1 and the next double, with a
+                      // 62nd significant digit that rounds it up.
+                      TypedValue{IDC_DISTANCE,
+                                 "1.0000000000000001110223024625156540423631668090820312500000001",
+                                 0x1.0000000000001p+0, "1."}));
 
 struct CountCase {
   const char* duration;
@@ -184,8 +204,13 @@ struct CountCase {
 
 TEST(ConfirmationDialog, ShowsTheStepCountWithSixDigits) {
   const CountCase rows[] = {
-      {"3", "0.001", "3000."},   {"100", "0.001", "100000"}, {"1000", "0.001", "1.e+006"},
-      {"1", "0.003", "333.333"}, {"0", "0.001", "0."},
+      {"3", "0.001", "3000."},
+      {"100", "0.001", "100000"},
+      {"1000", "0.001", "1.e+006"},
+      {"1", "0.003", "333.333"},
+      {"0", "0.001", "0."},
+      // The longest text the count can have.
+      {"-12345.6", "1e-9", "-1.23456e+013"},
   };
   for (const CountCase& row : rows) {
     World<RecordingCanvas> world;
@@ -255,9 +280,17 @@ struct Refusal {
 
 TEST(ParameterDialog, RefusesValuesARunCannotFinishWith) {
   const Refusal rows[] = {
-      {"0", "3", "time step"},     {"-0.001", "3", "time step"},   {"-1", "3", "time step"},
-      {"abc", "3", "time step"},   {"", "3", "time step"},         {"1e-12", "3", "time step"},
-      {"1e999", "3", "time step"}, {"0.001", "1e999", "Duration"}, {"0.001", "-1e999", "Duration"},
+      {"0", "3", "time step"},
+      {"-0.001", "3", "time step"},
+      {"-1", "3", "time step"},
+      {"abc", "3", "time step"},
+      {"", "3", "time step"},
+      {"1e-12", "3", "time step"},
+      {"1e999", "3", "time step"},
+      {"0.001", "1e999", "Duration"},
+      {"0.001", "-1e999", "Duration"},
+      // 0.02 / 2^31: a batch of 2^31 steps does not fit in 32 bits.
+      {"9.3132257461547854e-12", "3", "time step"},
   };
   for (const Refusal& row : rows) {
     World<RecordingCanvas> world;
@@ -281,7 +314,8 @@ TEST(ParameterDialog, RefusesValuesARunCannotFinishWith) {
 }
 
 TEST(ParameterDialog, AcceptsEveryStepARunCanFinishWith) {
-  for (const char* timeStep : {"1e-11", "0.0199", "0.02", "1e300"}) {
+  // The last is the next double above 0.02 / 2^31.
+  for (const char* timeStep : {"1e-11", "0.0199", "0.02", "1e300", "9.313225746154787e-12"}) {
     World<RecordingCanvas> world;
     world.platform.script = {Params({{IDC_TIMESTEP, timeStep}}), Wait()};
     world.platform.Choose(CMD_START);
