@@ -13,10 +13,10 @@ namespace {
 constexpr int kShownDigits = 3;
 constexpr int kStepCountDigits = 6;
 
-void ShowNumber(Program& program, DialogHandle dialog, std::uint16_t item, double value,
-                int digits) {
-  char text[FormatBufferSize(kStepCountDigits)];
-  program.platform.SetItemText(dialog, item, FormatNumber(value, digits, text));
+template <int Digits>
+void ShowNumber(Program& program, DialogHandle dialog, std::uint16_t item, double value) {
+  char text[FormatBufferSize(Digits)];
+  program.platform.SetItemText(dialog, item, FormatNumberInto(value, Digits, text));
 }
 
 double ReadNumber(Program& program, DialogHandle dialog, std::uint16_t item) {
@@ -25,11 +25,11 @@ double ReadNumber(Program& program, DialogHandle dialog, std::uint16_t item) {
 
 void ShowParams(Program& program, DialogHandle dialog) {
   const OrbitParams& p = program.params;
-  ShowNumber(program, dialog, IDC_DISTANCE, p.distance, kShownDigits);
-  ShowNumber(program, dialog, IDC_SPEED, p.speed, kShownDigits);
-  ShowNumber(program, dialog, IDC_DURATION, p.duration, kShownDigits);
-  ShowNumber(program, dialog, IDC_TIMESTEP, p.timeStep, kShownDigits);
-  ShowNumber(program, dialog, IDC_MARKER_INTERVAL, p.markerInterval, kShownDigits);
+  ShowNumber<kShownDigits>(program, dialog, IDC_DISTANCE, p.distance);
+  ShowNumber<kShownDigits>(program, dialog, IDC_SPEED, p.speed);
+  ShowNumber<kShownDigits>(program, dialog, IDC_DURATION, p.duration);
+  ShowNumber<kShownDigits>(program, dialog, IDC_TIMESTEP, p.timeStep);
+  ShowNumber<kShownDigits>(program, dialog, IDC_MARKER_INTERVAL, p.markerInterval);
 }
 
 OrbitParams ReadParams(Program& program, DialogHandle dialog) {
@@ -86,7 +86,7 @@ bool ReadyDlgProc(Program& program, DialogHandle dialog, std::uint32_t message,
                   std::uintptr_t wParam) {
   if (message == WM_INITDIALOG) {
     program.flags.RunConfirmed = 0;
-    ShowNumber(program, dialog, IDC_ITERATIONS, StepCount(program.orbit), kStepCountDigits);
+    ShowNumber<kStepCountDigits>(program, dialog, IDC_ITERATIONS, StepCount(program.orbit));
     return true;
   }
   if (message == WM_COMMAND && wParam == IDC_READY_WAIT) {

@@ -73,9 +73,9 @@ void DrawValueFields(Canvas& canvas, const OrbitState& s) {
   char acceleration[FormatBufferSize(kFieldDigits)];
   char speed[FormatBufferSize(kFieldDigits)];
   char time[FormatBufferSize(kFieldDigits)];
-  FormatNumber(AccelerationPercent(s), kFieldDigits, acceleration);
-  FormatNumber(SpeedKms(s), kFieldDigits, speed);
-  FormatNumber(s.t, kFieldDigits, time);
+  FormatNumberInto(AccelerationPercent(s), kFieldDigits, acceleration);
+  FormatNumberInto(SpeedKms(s), kFieldDigits, speed);
+  FormatNumberInto(s.t, kFieldDigits, time);
   DrawField(canvas, 345, 328, acceleration, 4);
   DrawField(canvas, 525, 328, speed, 4);
   DrawField(canvas, 25, 10, time, 3);

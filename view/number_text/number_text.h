@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cassert>
+#include <cstddef>
+
 // Every number the program shows or reads passes through these two.
 
 // Storage a FormatNumber text needs for `digits` significant digits: a minus
@@ -17,6 +20,15 @@ constexpr int FormatBufferSize(int digits) {
 // as "1.#INF", "-1.#IND", "1.#QNAN", "1.#SNAN", cut short below six digits
 // ("1.#J" at three). Never allocates, never looks at the locale.
 char* FormatNumber(double value, int digits, char* buffer);
+
+// FormatNumber into an array, asserting that the array holds the text for
+// `digits`: every caller sizes its buffer with FormatBufferSize of the digits
+// it formats with.
+template <std::size_t Size>
+char* FormatNumberInto(double value, int digits, char (&buffer)[Size]) {
+  assert(static_cast<std::size_t>(FormatBufferSize(digits)) <= Size);
+  return FormatNumber(value, digits, buffer);
+}
 
 // Reads the number at the start of a zero-terminated text, after leading
 // blanks; anything after the number is ignored. Gives the nearest double, an
