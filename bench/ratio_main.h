@@ -29,7 +29,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) {
         continue;
       }
-      const std::string name = run.run_name.function_name + run.run_name.args;
+      const std::string& args = run.run_name.args;
+      const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
       const double time = run.GetAdjustedRealTime();
       auto [it, inserted] = fastest_.emplace(name, time);
       if (!inserted) {
