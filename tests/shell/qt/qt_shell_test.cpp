@@ -709,6 +709,18 @@ TEST(QtPicture, FillsTheDrawingAreaWithHardEdgesAtTheScreensScale) {
   ExpectPureColours(world.platform.canvas(), shown);
 }
 
+TEST(QtPicture, AFinishedDefaultRunFillsTheDrawingArea) {
+  QtWorld world;
+  DialogSteps answers({Click("Cool. Let's go!"), Click("*Punch* it!")});
+  world.Command(CMD_START);
+  ASSERT_TRUE(answers.done());
+  ASSERT_GE(world.program.orbit.t, 3.0);
+  const QImage shown = Grab(world);
+  const qreal ratio = world.platform.canvasWidget()->devicePixelRatioF();
+  ExpectEdgesScaled(world.platform.canvas(), shown, ratio);
+  ExpectPureColours(world.platform.canvas(), shown);
+}
+
 // A window with room for the picture two or three times over shows it that
 // many times larger, from the top-left corner, with black beside it.
 TEST(QtPicture, GrowsByTheLargestWholeFactorThatFits) {
