@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Starts the real program on a virtual X display, drives it with the keyboard
 # through a default run, and checks the picture on the screen pixel by pixel.
-# Then Quit must end it with 0, and a close request during a long run must end
-# it with 0 at once.
+# Then Quit must end it with 0; the same run at 1.5x must fill the window with
+# hard edges; and a close request during a long run must end it with 0 at once.
 #   end_to_end_test.sh <orbit-simulator> <output dir> [x11-close-window]
 set -euo pipefail
 
@@ -41,6 +41,14 @@ expect_pixel() {  # x y colour what
   local got
   got=$(pixel "$1" "$2")
   if [ "$got" = "$3" ]; then pass "$4 at ($1, $2)"; else fail "$4 at ($1, $2): $got, not $3"; fi
+}
+
+# At 1.5x: the screen pixel under the centre of canvas pixel (x, y).
+scaled_pixel() {  # x y colour what, in canvas pixels
+  local sx=$(((2 * $1 + 1) * 3 / 4)) sy=$(((2 * $2 + 1) * 3 / 4))
+  local got
+  got=$(pixel "$sx" "$sy")
+  if [ "$got" = "$3" ]; then pass "$4 at 1.5x"; else fail "$4 at 1.5x: $got, not $3"; fi
 }
 
 expect_count() {  # x y w h colour at-least at-most what
@@ -105,29 +113,40 @@ wait_gone() {
   return 1
 }
 
+# Sets ox, oy to where the drawing starts on the screen: below the menu bar,
+# the first black row of a column that the start-up picture leaves black
+# (screen pixels from the window's left edge).
+find_drawing() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  ox=$X
+  oy=$Y
+  import -window root shot.png
+  local column menu_rows
+  column=$(convert shot.png -crop "1x120+$((X + $1))+$Y" -depth 8 txt:- | tail -n +2)
+  menu_rows=$(echo "$column" | grep -n '#000000' | head -1 | cut -d: -f1)
+  oy=$((Y + menu_rows - 1))
+  echo "window at $X,$Y; drawing at $ox,$oy"
+}
+
+# Start, the dialogs accepted with Enter, until the run has drawn its last point.
+default_run() {
+  key_to_main alt+s
+  wait_for_dialog '^Enter orbit parameters$'
+  xdotool key Return
+  wait_for_dialog '^Ready\?$'
+  xdotool key Return
+  wait_gone '^Ready\?$'
+  wait_still || fail "the picture still changes after 18 s"
+}
+
 start_program
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The drawing starts below the menu bar: the first black row of a column that
-# the start-up picture leaves black.
-ox=$X
-oy=$Y
-import -window root shot.png
+find_drawing 600
 cp shot.png start-up.png
-column=$(convert shot.png -crop "1x80+$((X + 600))+$Y" -depth 8 txt:- | tail -n +2)
-menu_rows=$(echo "$column" | grep -n '#000000' | head -1 | cut -d: -f1)
-oy=$((Y + menu_rows - 1))
-echo "window at $X,$Y; drawing at $ox,$oy"
 
 expect_count 180 80 232 290 0,0,0 20000 60000 "start-up picture, black around its drawing"
 expect_count 412 0 220 434 0,0,0 95480 95480 "right of the start-up picture is black"
 
-key_to_main alt+s
-wait_for_dialog '^Enter orbit parameters$'
-xdotool key Return
-wait_for_dialog '^Ready\?$'
-xdotool key Return
-wait_gone '^Ready\?$'
-wait_still || fail "the picture still changes after 18 s"
+default_run
 cp shot.png finished-run.png
 convert shot.png -crop "632x434+$ox+$oy" +repage drawing.png
 
@@ -149,6 +168,25 @@ expect_count 5 10 70 14 255,255,255 100 980 "time read-out"
 
 key_to_main alt+q
 if wait_exit "$pid" 10; then pass "Quit ends the program with 0"; else fail "Quit: status $?"; fi
+
+# At 1.5x the picture fills the window: each canvas pixel is checked on the
+# screen pixel under its centre, and no blended colour appears anywhere.
+QT_SCALE_FACTOR=1.5 start_program
+find_drawing 900
+default_run
+cp shot.png finished-run-at-1.5.png
+scaled_pixel 320 360 255,255,255 "left edge of the acceleration panel"
+scaled_pixel 321 360 0,0,0 "inside the acceleration panel's left edge"
+scaled_pixel 629 360 255,255,255 "right edge of the velocity panel"
+scaled_pixel 631 360 0,0,0 "right of the velocity panel"
+scaled_pixel 400 429 255,255,255 "bottom edge of the acceleration panel"
+scaled_pixel 400 433 0,0,0 "below the acceleration panel"
+scaled_pixel 300 105 255,255,255 "top of the circle"
+colours=$(convert shot.png -crop "948x651+$ox+$oy" +repage -unique-colors txt:- | tail -n +2 |
+  awk '{print $3}' | grep -vxE '#(000000|FFFFFF|FF1E1E|00FF00|FFFF00|C0C0C0)' | tr '\n' ' ' || true)
+if [ -z "$colours" ]; then pass "only the picture's colours at 1.5x"; else fail "blended colours at 1.5x: $colours"; fi
+key_to_main alt+q
+wait_exit "$pid" 10 || fail "Quit at 1.5x: status $?"
 
 if [ -n "$closer" ]; then
   start_program
