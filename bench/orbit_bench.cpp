@@ -93,6 +93,7 @@ void BM_DrawnMillionStepRun(benchmark::State& state) {
     DrawnRun drawing(canvas, plot,
                      BeginCalculation(canvas, plot, s, OrbitParams{.duration = kLongDuration}));
     benchmark::DoNotOptimize(RunCalculation(s, drawing));
+    drawing.Flush();
   }
 }
 BENCHMARK(BM_DrawnMillionStepRun)->Unit(benchmark::kMillisecond);

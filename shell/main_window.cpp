@@ -43,18 +43,24 @@ class WindowRun : public DrawnRun {
  public:
   explicit WindowRun(Program& program)
       : DrawnRun(program.canvas, program.plot), program_(program) {}
-  bool KeepGoing() override { return program_.platform.PresentDuringRun(); }
+  bool KeepGoing() override { return Present(); }
 
  protected:
-  bool AfterPoint(const OrbitState&) override { return program_.platform.PresentDuringRun(); }
+  bool AfterPoint(const OrbitState&) override { return Present(); }
 
  private:
+  bool Present() {
+    Flush();
+    return program_.platform.PresentDuringRun();
+  }
+
   Program& program_;
 };
 
 void OnRun(Program& program) {
   WindowRun run(program);
   RunCalculation(program.orbit, run);
+  run.Flush();
   program.platform.Present();
 }
 

@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
   DrawnRun drawing(canvas, plot, BeginCalculation(canvas, plot, s, options.values));
   const std::int32_t stepsPerPlot = s.stepsPerPlot;
   const RunResult run = RunCalculation(s, drawing);
+  drawing.Flush();
 
   if (!options.output.empty() &&
       !WritePng(options.output, canvas.width(), canvas.height(), canvas.pixels(), error)) {

@@ -23,15 +23,41 @@ struct Gauge {
 constexpr Gauge kAccelerationGauge{400, 390, 0.5, kGreen};
 constexpr Gauge kVelocityGauge{550, 390, 4, kYellow};
 
+struct Field {
+  std::int32_t x, y;
+  int cells;
+};
+
+constexpr Field kAccelerationField{345, 328, 4};
+constexpr Field kSpeedField{525, 328, 4};
+constexpr Field kTimeField{25, 10, 3};
+
 // A field shows the first `cells` characters of its text; blank cells cover
 // whatever a longer previous value left there.
-void DrawField(Canvas& canvas, std::int32_t x, std::int32_t y, const char* text, int cells) {
+void DrawField(Canvas& canvas, const Field& where, double value) {
+  char text[FormatBufferSize(kFieldDigits)];
+  FormatNumberInto(value, kFieldDigits, text);
   char field[FormatBufferSize(kFieldDigits)];
   const std::size_t length = std::strlen(text);
-  for (int i = 0; i < cells; ++i) {
+  for (int i = 0; i < where.cells; ++i) {
     field[i] = static_cast<std::size_t>(i) < length ? text[i] : ' ';
   }
-  canvas.Text(x, y, std::string_view(field, static_cast<std::size_t>(cells)));
+  canvas.Text(where.x, where.y, std::string_view(field, static_cast<std::size_t>(where.cells)));
+}
+
+// The values a point shows in its fields.
+struct FieldValues {
+  double acceleration, speed, t;
+};
+
+FieldValues FieldValuesOf(const OrbitState& s) {
+  return {AccelerationPercent(s), SpeedKms(s), s.t};
+}
+
+void DrawValueFields(Canvas& canvas, const FieldValues& values) {
+  DrawField(canvas, kAccelerationField, values.acceleration);
+  DrawField(canvas, kSpeedField, values.speed);
+  DrawField(canvas, kTimeField, values.t);
 }
 
 // Each offset is truncated on its own before it moves off the origin.
@@ -40,22 +66,23 @@ ScreenPoint VectorTip(const Gauge& gauge, double vx, double vy) {
           WrappingAdd(TruncToInt(gauge.pixelsPerUnit * vy), gauge.originY)};
 }
 
-void DrawVector(Canvas& canvas, const Gauge& gauge, double oldX, double oldY, double newX,
-                double newY) {
+void DrawVector(Canvas& canvas, const Gauge& gauge, ScreenPoint old, ScreenPoint tip) {
   {
     const SelectedPen eraser(canvas, {kBlack, 2});
     canvas.MoveTo(gauge.originX, gauge.originY);
-    const ScreenPoint old = VectorTip(gauge, oldX, oldY);
     canvas.LineTo(old.x, old.y);
   }
   const SelectedPen pen(canvas, {gauge.colour, 2});
   canvas.MoveTo(gauge.originX, gauge.originY);
   canvas.Ellipse(gauge.originX - 3, gauge.originY - 3, gauge.originX + 3, gauge.originY + 3);
-  const ScreenPoint tip = VectorTip(gauge, newX, newY);
   canvas.LineTo(tip.x, tip.y);
 }
 
-void DrawTrackSegment(Canvas& canvas, PlotMemory& plot) {
+// Sets the current point and draws the track up to it.
+void DrawTrackSegment(Canvas& canvas, PlotMemory& plot, const OrbitState& s) {
+  const ScreenPoint current = ToScreen(s.x, s.y);
+  plot.curX = current.x;
+  plot.curY = current.y;
   if (plot.trackStarted != 0) {
     const SelectedPen pen(canvas, {kRed, 2});
     canvas.MoveTo(plot.prevX, plot.prevY);
@@ -69,16 +96,17 @@ void DrawTrackSegment(Canvas& canvas, PlotMemory& plot) {
   canvas.LineTo(plot.curX, plot.curY);
 }
 
-void DrawValueFields(Canvas& canvas, const OrbitState& s) {
-  char acceleration[FormatBufferSize(kFieldDigits)];
-  char speed[FormatBufferSize(kFieldDigits)];
-  char time[FormatBufferSize(kFieldDigits)];
-  FormatNumberInto(AccelerationPercent(s), kFieldDigits, acceleration);
-  FormatNumberInto(SpeedKms(s), kFieldDigits, speed);
-  FormatNumberInto(s.t, kFieldDigits, time);
-  DrawField(canvas, 345, 328, acceleration, 4);
-  DrawField(canvas, 525, 328, speed, 4);
-  DrawField(canvas, 25, 10, time, 3);
+struct MarkerBox {
+  std::int32_t left, top, right, bottom;
+};
+
+MarkerBox MarkerAt(ScreenPoint point) {
+  return {WrappingSub(point.x, 3), WrappingSub(point.y, 3), WrappingAdd(point.x, 3),
+          WrappingAdd(point.y, 3)};
+}
+
+void DrawMarker(Canvas& canvas, const MarkerBox& box) {
+  canvas.Ellipse(box.left, box.top, box.right, box.bottom);
 }
 
 // At most one marker per point, however far t has run ahead of the markers.
@@ -88,29 +116,100 @@ bool DrawTimeMarker(Canvas& canvas, const PlotMemory& plot, OrbitState& s) {
     return false;
   }
   s.nextMarker = s.nextMarker + s.markerInterval;
-  canvas.Ellipse(WrappingSub(plot.curX, 3), WrappingSub(plot.curY, 3), WrappingAdd(plot.curX, 3),
-                 WrappingAdd(plot.curY, 3));
+  DrawMarker(canvas, MarkerAt({plot.curX, plot.curY}));
   return true;
 }
 
-}  // namespace
-
-bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
-  const ScreenPoint current = ToScreen(s.x, s.y);
-  plot.curX = current.x;
-  plot.curY = current.y;
-
-  DrawTrackSegment(canvas, plot);
-  DrawValueFields(canvas, s);
-  const bool markerDrawn = DrawTimeMarker(canvas, plot, s);
-  DrawVector(canvas, kAccelerationGauge, plot.prevAx, plot.prevAy, s.ax, s.ay);
-  DrawVector(canvas, kVelocityGauge, plot.prevVx, plot.prevVy, s.vx, s.vy);
-
+void RememberPoint(PlotMemory& plot, const OrbitState& s) {
   plot.prevX = plot.curX;
   plot.prevY = plot.curY;
   plot.prevVx = s.vx;
   plot.prevVy = s.vy;
   plot.prevAx = s.ax;
   plot.prevAy = s.ay;
+}
+
+}  // namespace
+
+bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
+  DrawTrackSegment(canvas, plot, s);
+  DrawValueFields(canvas, FieldValuesOf(s));
+  const bool markerDrawn = DrawTimeMarker(canvas, plot, s);
+  DrawVector(canvas, kAccelerationGauge, VectorTip(kAccelerationGauge, plot.prevAx, plot.prevAy),
+             VectorTip(kAccelerationGauge, s.ax, s.ay));
+  DrawVector(canvas, kVelocityGauge, VectorTip(kVelocityGauge, plot.prevVx, plot.prevVy),
+             VectorTip(kVelocityGauge, s.vx, s.vy));
+  RememberPoint(plot, s);
   return markerDrawn;
+}
+
+// Why LazyPlot's picture is PlotStep's, pixel for pixel.
+//
+// Every canvas call paints a set of pixels, each with a colour fixed by the
+// call alone, whatever the pixel held before. So a pixel shows the colour of
+// the last call that painted it.
+//
+// A point draws, in order: track T, fields F, marker M (when due), then the
+// acceleration and velocity vectors A and V. Step leaves out F at every point,
+// and a vector whose tip stays where this plot last drew it. Flush after
+// point j draws F(j), M(j), A(j) and V(j), the last calls PlotStep made.
+// - Pixels in a field: F(j) paints all of them (opaque cells, inside the
+//   surface), so only what comes after it counts: M(j), A(j) and V(j), which
+//   Flush draws after it in the same order.
+// - A vector standing at tip t covers its disc and its line to t. Drawing it
+//   from t to t again paints just those pixels, in the colours they got when
+//   it was drawn at t. Whatever Step does instead, these pixels are painted
+//   again, in both pictures alike, before anyone looks: by the next vector of
+//   that gauge that Step does draw (it erases the line to t and draws the
+//   disc), or by Flush. Every other call is the same in both pictures. So
+//   between frames the two pictures differ only inside the fields and on the
+//   pixels of vectors left out, and Flush paints all of these again, in the
+//   order PlotStep's last calls did: what the track, a marker or the other
+//   vector drew over them meanwhile comes out as it does in PlotStep's.
+// - The pen's position only matters to the first, hidden segment after a
+//   Start, which draws from wherever the pen stands; Flush ends with V(j), so
+//   the pen stands at the velocity tip, as after PlotStep.
+
+namespace {
+
+constexpr Gauge kGauges[2] = {kAccelerationGauge, kVelocityGauge};
+
+}  // namespace
+
+bool LazyPlot::Step(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
+  DrawTrackSegment(canvas, plot, s);
+  markerDrawn_ = DrawTimeMarker(canvas, plot, s);
+  markerAt_ = {plot.curX, plot.curY};
+  changes_[0] = {VectorTip(kAccelerationGauge, plot.prevAx, plot.prevAy),
+                 VectorTip(kAccelerationGauge, s.ax, s.ay)};
+  changes_[1] = {VectorTip(kVelocityGauge, plot.prevVx, plot.prevVy),
+                 VectorTip(kVelocityGauge, s.vx, s.vy)};
+  for (int gauge = 0; gauge < 2; ++gauge) {
+    const VectorChange& change = changes_[gauge];
+    if (!(drawn_[gauge] && change.old == change.tip && drawnTips_[gauge] == change.tip)) {
+      DrawVector(canvas, kGauges[gauge], change.old, change.tip);
+      drawn_[gauge] = true;
+      drawnTips_[gauge] = change.tip;
+    }
+  }
+  RememberPoint(plot, s);
+  shown_ = s;
+  pending_ = true;
+  return markerDrawn_;
+}
+
+void LazyPlot::Flush(Canvas& canvas) {
+  if (!pending_) {
+    return;
+  }
+  pending_ = false;
+  DrawValueFields(canvas, FieldValuesOf(shown_));
+  if (markerDrawn_) {
+    const SelectedPen pen(canvas, {kGray, 2});
+    DrawMarker(canvas, MarkerAt(markerAt_));
+  }
+  for (int gauge = 0; gauge < 2; ++gauge) {
+    DrawVector(canvas, kGauges[gauge], changes_[gauge].old, changes_[gauge].tip);
+    drawnTips_[gauge] = changes_[gauge].tip;
+  }
 }

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "orbit_state.h"
+#include "scene.h"
 
 // What the plot remembers from one point to the next, for the program's whole
 // life. Only trackStarted is cleared for a new calculation.
@@ -21,3 +22,32 @@ struct PlotMemory {
 // acceleration and velocity vectors in their panels. Returns whether it drew
 // a time marker: with an interval of 0 or less nextMarker need not change.
 bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s);
+
+// Plots points as PlotStep does, less the drawing nobody can see before the
+// picture is next shown: the value fields, and vectors that would be drawn
+// again where they stand. Flush brings the canvas to the very pixels PlotStep
+// at every point would have left, with the pen where it would stand. Flush
+// before the picture is shown or read, and before anything else draws on the
+// canvas.
+class LazyPlot {
+ public:
+  // One point; returns whether it drew a time marker, as PlotStep does.
+  bool Step(Canvas& canvas, PlotMemory& plot, OrbitState& s);
+  void Flush(Canvas& canvas);
+
+ private:
+  // A vector as one point draws it: the old one erased, the new one drawn.
+  struct VectorChange {
+    ScreenPoint old, tip;
+  };
+
+  // Where this plot last drew each gauge's vector.
+  bool drawn_[2] = {false, false};
+  ScreenPoint drawnTips_[2]{};
+  // What the last point drew after its fields, for Flush to draw again.
+  bool pending_ = false;
+  OrbitState shown_{};
+  bool markerDrawn_ = false;
+  ScreenPoint markerAt_{};
+  VectorChange changes_[2]{};
+};

@@ -12,13 +12,14 @@ PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
 }
 
 void DrawnRun::Scene(const OrbitState& s) {
+  Flush();
   DrawScene(canvas_, s);
   DrawLabels(canvas_);
 }
 
 bool DrawnRun::PlotPoint(OrbitState& s) {
   ++counts_.points;
-  if (PlotStep(canvas_, plot_, s)) {
+  if (lazy_.Step(canvas_, plot_, s)) {
     ++counts_.markers;
   }
   return AfterPoint(s);

@@ -25,6 +25,8 @@ PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
 
 // A run drawn on a canvas: the scene and its labels, then every plotted
 // point. Front ends derive from it to present frames, to count or to stop.
+// The points are drawn lazily (see LazyPlot): Flush before the picture is
+// shown or read, and before anything else draws on the canvas.
 class DrawnRun : public RunObserver {
  public:
   DrawnRun(Canvas& canvas, PlotMemory& plot, PlotCounts counts = {})
@@ -32,6 +34,9 @@ class DrawnRun : public RunObserver {
 
   void Scene(const OrbitState& s) override;
   bool PlotPoint(OrbitState& s) override;
+
+  // Brings the canvas to exactly what drawing every point in full leaves.
+  void Flush() { lazy_.Flush(canvas_); }
 
   // What has been plotted, with the counts it was started from.
   const PlotCounts& counts() const { return counts_; }
@@ -44,4 +49,5 @@ class DrawnRun : public RunObserver {
   Canvas& canvas_;
   PlotMemory& plot_;
   PlotCounts counts_;
+  LazyPlot lazy_;
 };

@@ -9,6 +9,7 @@
 struct ScreenPoint {
   std::int32_t x;
   std::int32_t y;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
 // 35 pixels per AU around the sun at (300, 210); x runs to the left.
