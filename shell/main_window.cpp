@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "main_window.h"
 
+#include <cstdint>
+
+#include "calculation_run.h"
 #include "dialog_procs.h"
 #include "platform.h"
 #include "resource_ids.h"
@@ -37,24 +40,45 @@ void OnConfirm(Program& program) {
   }
 }
 
+// A frame is worth a look at the clock after this many points or steps,
+// whichever come first. At the default step that is some 0.05 ms; even at the
+// slowest points the clock is read well within a frame's 16 ms.
+constexpr std::int64_t kPointsBetweenClockReadings = 64;
+constexpr std::int64_t kStepsBetweenClockReadings = 1 << 14;
+
 // A run in the window: the platform shows frames as the run goes and says
 // when it has to stop.
-class WindowRun : public DrawnRun {
+class WindowRun : public DrawnRun, private RunFrame {
  public:
   explicit WindowRun(Program& program)
       : DrawnRun(program.canvas, program.plot), program_(program) {}
-  bool KeepGoing() override { return Present(); }
-
- protected:
-  bool AfterPoint(const OrbitState&) override { return Present(); }
-
- private:
-  bool Present() {
-    Flush();
-    return program_.platform.PresentDuringRun();
+  bool KeepGoing() override {
+    stepsSinceReading_ += kStepsBetweenChecks;
+    return program_.platform.PresentDuringRun(*this);
   }
 
+ protected:
+  bool AfterPoint(const OrbitState& s) override {
+    ++pointsSinceReading_;
+    stepsSinceReading_ += s.stepsPerPlot;
+    return program_.platform.PresentDuringRun(*this);
+  }
+
+ private:
+  bool WorthAClockReading() override {
+    if (pointsSinceReading_ < kPointsBetweenClockReadings &&
+        stepsSinceReading_ < kStepsBetweenClockReadings) {
+      return false;
+    }
+    pointsSinceReading_ = 0;
+    stepsSinceReading_ = 0;
+    return true;
+  }
+  void Complete() override { Flush(); }
+
   Program& program_;
+  std::int64_t pointsSinceReading_ = 0;
+  std::int64_t stepsSinceReading_ = 0;
 };
 
 void OnRun(Program& program) {

@@ -17,6 +17,18 @@ enum WindowMessage : std::uint32_t {
   WM_COMMAND = 0x0111,
 };
 
+// A frame a run offers the platform.
+class RunFrame {
+ public:
+  virtual ~RunFrame() = default;
+  // True when enough has been computed since it last said so that a frame may
+  // be due: a clock read after every point would cost more than the point.
+  // It says so often enough for frames every 16 ms.
+  virtual bool WorthAClockReading() = 0;
+  // Brings the picture up to date; to be called before it is shown.
+  virtual void Complete() = 0;
+};
+
 // Names one open dialog for as long as it is open.
 using DialogHandle = int;
 
@@ -48,9 +60,11 @@ class Platform {
   virtual void Erase() = 0;
   // Makes what was drawn on the canvas visible.
   virtual void Present() = 0;
-  // Told after every plotted point of a run. May show the picture so far;
-  // returns false when the run has to stop because the window is closing.
-  virtual bool PresentDuringRun() = 0;
+  // Told after every plotted point of a run, and now and then inside a long
+  // batch. May show the picture so far, once frame.Complete() has brought it
+  // up to date; returns false when the run has to stop because the window is
+  // closing.
+  virtual bool PresentDuringRun(RunFrame& frame) = 0;
   // Destroys the main window; it answers with WM_DESTROY.
   virtual void DestroyMainWindow() = 0;
   // Ends the event loop once the current message is handled.

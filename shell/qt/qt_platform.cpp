@@ -426,8 +426,10 @@ void QtPlatform::Present() {
   frameClock_.invalidate();
 }
 
-bool QtPlatform::PresentDuringRun() {
-  if (!frameClock_.isValid() || frameClock_.elapsed() >= kFrameIntervalMs) {
+bool QtPlatform::PresentDuringRun(RunFrame& frame) {
+  if (frame.WorthAClockReading() &&
+      (!frameClock_.isValid() || frameClock_.elapsed() >= kFrameIntervalMs)) {
+    frame.Complete();
     canvasWidget_->repaint();
     // Paints, window-system requests and the close box get through; what the
     // user types or clicks meanwhile is dropped, as the run owns the window.

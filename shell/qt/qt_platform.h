@@ -68,7 +68,7 @@ class QtPlatform final : public Platform {
   void SendCommand(std::uint16_t command) override;
   void Erase() override;
   void Present() override;
-  bool PresentDuringRun() override;
+  bool PresentDuringRun(RunFrame& frame) override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@
 #include "fake_platform.h"
 #include "main_window.h"
 #include "number_text.h"
+#include "plot_step.h"
 #include "raster_canvas.h"
 #include "recording_canvas.h"
 #include "resource_ids.h"
+#include "run_drawing.h"
+#include "scene.h"
 #include "startup_picture.h"
 
 namespace {
@@ -268,6 +272,53 @@ TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrame) {
   EXPECT_EQ(world.platform.frames, 3);
   EXPECT_LT(world.program.orbit.t, 1.0);
   EXPECT_EQ(world.program.flags.RunConfirmed, 0);
+}
+
+// Every point of the run drawn in full, as the reference a window's picture
+// is held to.
+struct FullDrawing : RunObserver {
+  FullDrawing(Canvas& canvas, PlotMemory& plot) : canvas(canvas), plot(plot) {}
+  void Scene(const OrbitState& s) override {
+    DrawScene(canvas, s);
+    DrawLabels(canvas);
+  }
+  bool PlotPoint(OrbitState& s) override {
+    PlotStep(canvas, plot, s);
+    return true;
+  }
+  Canvas& canvas;
+  PlotMemory& plot;
+};
+
+// The window shows only some frames of a run, yet finishes with the picture
+// of every point drawn in full: on the defaults, and on an orbit with a
+// marker at every point that runs through the acceleration field.
+TEST(MainWindow, ARunEndsWithThePictureOfEveryPointDrawnInFull) {
+  const std::vector<std::pair<std::uint16_t, std::string>> typed[] = {
+      {},
+      {{IDC_DISTANCE, "3.85"},
+       {IDC_SPEED, "15.2"},
+       {IDC_DURATION, "8"},
+       {IDC_MARKER_INTERVAL, "0.02"}},
+  };
+  for (const auto& values : typed) {
+    World<RasterCanvas> world;
+    world.platform.script = {Params(values), Go()};
+    world.platform.Choose(CMD_START);
+    EXPECT_GT(world.platform.shownFrames, 0);
+    EXPECT_LT(world.platform.shownFrames, world.platform.frames);
+
+    RasterCanvas reference;
+    PlotMemory plot{};
+    OrbitState s{};
+    BeginCalculation(reference, plot, s, world.program.params);
+    FullDrawing full(reference, plot);
+    RunCalculation(s, full);
+    EXPECT_EQ(std::memcmp(reference.pixels(), world.canvas.pixels(),
+                          sizeof(std::uint32_t) * kClientWidth * kClientHeight),
+              0)
+        << world.program.params.distance;
+  }
 }
 
 // Values a run cannot finish with are refused, and the dialog stays open with

@@ -88,8 +88,12 @@ void FakePlatform::Erase() {
   canvas_.EraseToBlack();
 }
 
-bool FakePlatform::PresentDuringRun() {
+bool FakePlatform::PresentDuringRun(RunFrame& frame) {
   ++frames;
+  if (frame.WorthAClockReading()) {
+    frame.Complete();
+    ++shownFrames;
+  }
   return closeAfterFrames < 0 || frames < closeAfterFrames;
 }
 

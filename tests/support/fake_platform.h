@@ -40,7 +40,7 @@ class FakePlatform final : public Platform {
   void SendCommand(std::uint16_t command) override;
   void Erase() override;
   void Present() override { ++presents; }
-  bool PresentDuringRun() override;
+  bool PresentDuringRun(RunFrame& frame) override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 
@@ -56,7 +56,10 @@ class FakePlatform final : public Platform {
   // The texts of a dialog that stayed open after a press.
   std::vector<ItemTexts> keptOpen;
   std::vector<std::string> messages;
+  // Frames offered during runs, and those shown: each time a look at the clock
+  // is worth it, as if a frame were due at every look.
   int frames = 0;
+  int shownFrames = 0;
   int presents = 0;
 
  private:
