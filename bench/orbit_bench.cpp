@@ -70,8 +70,9 @@ void BM_PlotStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotStep);
 
-// A million steps (1000 years at 0.001), drawn in full on a raster canvas,
-// against the same million steps without drawing.
+// A million steps (1000 years at 0.001), drawn on a raster canvas and
+// brought up to date at the end, against the same million steps without
+// drawing.
 constexpr double kLongDuration = 1000;
 
 void BM_BareMillionSteps(benchmark::State& state) {
@@ -104,6 +105,6 @@ int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
                        {
                            {"BM_IntegrateStep", "BM_BareStepLoop", 1.1},
-                           {"BM_DrawnMillionStepRun", "BM_BareMillionSteps", 3.0},
+                           {"BM_DrawnMillionStepRun", "BM_BareMillionSteps", 1.5},
                        });
 }

@@ -12,7 +12,9 @@
 
 // Targets are ratios against a baseline measured in the same run, so that a
 // slower or busier machine does not move them. The console shows the usual
-// table, then one line per pair with the ratio of the fastest repetitions.
+// table, then one line per pair with the ratio of the fastest repetitions,
+// in CPU time: on a shared machine the wall clock also counts the time other
+// programs hold the processor, and that comes and goes between repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Pair {
@@ -31,7 +33,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const std::string& args = run.run_name.args;
       const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
-      const double time = run.GetAdjustedRealTime();
+      const double time = run.GetAdjustedCPUTime();
       auto [it, inserted] = fastest_.emplace(name, time);
       if (!inserted) {
         it->second = std::min(it->second, time);
@@ -59,9 +61,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> fastest_;
 };
 
+// Unless the command line says otherwise, every benchmark runs in many short
+// repetitions, shuffled among those of the others: a baseline and what is
+// measured against it take turns, so that a busy spell of the machine cannot
+// fall on one of them alone, and each has many chances at a quiet one.
 inline int RunWithRatios(int argc, char** argv, std::vector<RatioReporter::Pair> pairs) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+  static char repetitions[] = "--benchmark_repetitions=15";
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  static char shortTurns[] = "--benchmark_min_time=0.1";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleaved, shortTurns});
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
     return 1;
   }
   RatioReporter reporter(std::move(pairs));
