@@ -38,9 +38,7 @@ bool RunBatch(OrbitState& s, std::int32_t n, RunObserver& observer) {
   std::int32_t done = 0;
   while (done < n) {
     const std::int32_t chunk = std::min(n - done, kStepsBetweenChecks);
-    for (std::int32_t i = 0; i < chunk; ++i) {
-      IntegrateStep(s);
-    }
+    IntegrateSteps(s, chunk);
     done += chunk;
     if (done < n && !observer.KeepGoing()) {
       return false;

@@ -45,6 +45,16 @@ inline void IntegrateStep(OrbitState& s) {
   s.y = s.y + s.vy * s.dt;
 }
 
+// n steps. They run on a copy that the compiler can keep in registers: on the
+// record itself every step would store its values and load them back.
+inline void IntegrateSteps(OrbitState& s, std::int32_t n) {
+  OrbitState local = s;
+  for (std::int32_t i = 0; i < n; ++i) {
+    IntegrateStep(local);
+  }
+  s = local;
+}
+
 inline double AccelerationPercent(const OrbitState& s) {
   return std::sqrt(s.ax * s.ax + s.ay * s.ay) * kEarthPercentPerAuYear2;
 }
