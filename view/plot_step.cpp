@@ -146,8 +146,9 @@ bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
 // Why LazyPlot's picture is PlotStep's, pixel for pixel.
 //
 // Every canvas call paints a set of pixels, each with a colour fixed by the
-// call alone, whatever the pixel held before. So a pixel shows the colour of
-// the last call that painted it.
+// call and the pen and brush in force (the same in both pictures: every
+// drawing here gives back the pen it selected), whatever the pixel held
+// before. So a pixel shows the colour of the last call that painted it.
 //
 // A point draws, in order: track T, fields F, marker M (when due), then the
 // acceleration and velocity vectors A and V. Step leaves out F at every point,
