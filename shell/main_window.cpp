@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "calculation_run.h"
 #include "dialog_procs.h"
 #include "platform.h"
 #include "resource_ids.h"
@@ -41,7 +40,7 @@ void OnConfirm(Program& program) {
 }
 
 // A frame is worth a look at the clock after this many points or steps,
-// whichever come first. At the default step that is some 0.05 ms; even at the
+// whichever come first. At the default step that is some 0.03 ms; even with the
 // slowest points the clock is read well within a frame's 16 ms.
 constexpr std::int64_t kPointsBetweenClockReadings = 64;
 constexpr std::int64_t kStepsBetweenClockReadings = 1 << 14;
@@ -52,8 +51,9 @@ class WindowRun : public DrawnRun, private RunFrame {
  public:
   explicit WindowRun(Program& program)
       : DrawnRun(program.canvas, program.plot), program_(program) {}
+  // Asked only inside a long batch, where every question is worth a look.
   bool KeepGoing() override {
-    stepsSinceReading_ += kStepsBetweenChecks;
+    stepsSinceReading_ = kStepsBetweenClockReadings;
     return program_.platform.PresentDuringRun(*this);
   }
 
