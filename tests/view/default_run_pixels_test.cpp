@@ -45,6 +45,7 @@ const DefaultRun& TheDefaultRun() {
       }
     } watch(*result, plot, BeginCalculation(result->canvas, plot, s, OrbitParams{}));
     RunCalculation(s, watch);
+    watch.Flush();
     return result;
   }();
   return *run;
