@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// Writes an 8-bit RGB PNG. The file appears whole or not at all: it is
-// written beside the target under a temporary name and renamed at the end.
-// On failure returns false and says why in `error`.
-bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels,
-              std::string& error);
+#include "output_file.h"
+#include "slide_picture.h"
+
+// Writes the picture as an 8-bit RGB PNG into `file`. Only encoding can fail
+// here (said in `error`); the file reports its own write errors when it is
+// finished.
+bool WritePng(const Picture& picture, OutputFile& file, std::string& error);

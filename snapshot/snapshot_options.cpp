@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include "snapshot_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "message_text.h"
+#include "number_text.h"
+
+const char* const kHelp =
+    "Usage: orbit-snapshot [OPTION]...\n"
+    "Run one calculation as the window program runs it, without a window, and write\n"
+    "its picture, its track, an animation of it or a report on it.\n"
+    "\n"
+    "Values of the run, read as the parameter dialog reads them (\"1.e-003\", \"1d3\"):\n"
+    "  --distance=AU       starting distance from the sun (default 3)\n"
+    "  --speed=KMS         starting speed in km/s (default 10)\n"
+    "  --duration=YEARS    duration of the calculation (default 3)\n"
+    "  --step=YEARS        calculation time step (default 0.001)\n"
+    "  --markers=YEARS     time between two time markers (default 0.3)\n"
+    "\n"
+    "What to write, at least one; a FILE of '-' is standard output:\n"
+    "  --output=FILE       the picture as a PNG\n"
+    "  --track=FILE        every plotted point as CSV, the starting point first:\n"
+    "                      t,x,y,vx,vy,ax,ay in years, AU, AU/year and AU/year^2,\n"
+    "                      t being the time of the state, then the pixel px,py\n"
+    "  --animation=FILE    the run as it is drawn, as an animated GIF\n"
+    "  --report            the run's counts, the orbit's figures (semi-major axis,\n"
+    "                      eccentricity, period, energy at start and end, drift) and\n"
+    "                      the final state, as JSON on standard output\n"
+    "\n"
+    "How to write it:\n"
+    "  --scale=N           each pixel becomes an N x N block, N from 1 to 8\n"
+    "  --light             black and white swap, for projectors\n"
+    "  --frames=N          frames of the animation, at least 1 (default 300)\n"
+    "  --quiet             no progress line (shown only on a terminal, after 1 s)\n"
+    "  --help              display this help and exit\n"
+    "  --version           output version information and exit\n"
+    "\n"
+    "A file is written under a temporary name beside it and renamed when complete;\n"
+    "a device or a FIFO is written in place, a symbolic link is followed.\n"
+    "\n"
+    "Examples:\n"
+    "  orbit-snapshot --output=orbit.png\n"
+    "  orbit-snapshot --speed=12 --duration=10 --output=wide.png\n"
+    "  orbit-snapshot --output=slide.png --scale=3 --light\n"
+    "  orbit-snapshot --track=track.csv\n"
+    "  orbit-snapshot --animation=run.gif --frames=100\n"
+    "  orbit-snapshot --report --step=0.01\n"
+    "  orbit-snapshot --output=- | display\n"
+    "\n"
+    "Exit status: 0 when done, 1 when a file cannot be written, 2 for a usage\n"
+    "error, 130 or 143 when interrupted by SIGINT or SIGTERM.\n";
+
+namespace {
+
+double* NumberOption(Options& options, std::string_view name) {
+  if (name == "--distance")
+    return &options.values.distance;
+  if (name == "--speed")
+    return &options.values.speed;
+  if (name == "--duration")
+    return &options.values.duration;
+  if (name == "--step")
+    return &options.values.timeStep;
+  if (name == "--markers")
+    return &options.values.markerInterval;
+  return nullptr;
+}
+
+std::string* FileOption(Options& options, std::string_view name) {
+  if (name == "--output")
+    return &options.output;
+  if (name == "--track")
+    return &options.track;
+  if (name == "--animation")
+    return &options.animation;
+  return nullptr;
+}
+
+bool* FlagOption(Options& options, std::string_view name) {
+  if (name == "--report")
+    return &options.report;
+  if (name == "--light")
+    return &options.light;
+  if (name == "--quiet")
+    return &options.quiet;
+  return nullptr;
+}
+
+// Read as the dialog reads, but the whole value has to be the number.
+bool ReadNumber(const char* text, double& number) {
+  const char* end = text;
+  number = ParseNumber(text, &end);
+  return end != text && *end == '\0';
+}
+
+// Digits only, from `least` to `most`.
+bool ReadWhole(std::string_view text, std::int64_t least, std::int64_t most, std::int64_t& number) {
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return problem == std::errc() && end == text.data() + text.size() && number >= least &&
+         number <= most;
+}
+
+// Sets the option `name` from `value`; returns false with `error` set.
+bool SetValue(Options& options, std::string_view name, const char* value, std::string& error) {
+  if (double* number = NumberOption(options, name)) {
+    if (!ReadNumber(value, *number)) {
+      error = "option " + std::string(name) + ": " + Quoted(value) + " is not a number";
+      return false;
+    }
+    return true;
+  }
+  if (std::string* file = FileOption(options, name)) {
+    if (*value == '\0') {
+      error = "option " + std::string(name) + " needs a file name";
+      return false;
+    }
+    *file = value;
+    return true;
+  }
+  std::int64_t whole = 0;
+  if (name == "--scale") {
+    if (!ReadWhole(value, 1, kLargestScale, whole)) {
+      error = "option --scale: " + Quoted(value) + " is not a whole number from 1 to 8";
+      return false;
+    }
+    options.scale = static_cast<int>(whole);
+    return true;
+  }
+  constexpr std::int64_t kMostFrames = 1000000;
+  if (!ReadWhole(value, 1, kMostFrames, whole)) {
+    error = "option --frames: " + Quoted(value) + " is not a whole number from 1 to 1000000";
+    return false;
+  }
+  options.frames = whole;
+  return true;
+}
+
+bool TakesValue(Options& options, std::string_view name) {
+  return NumberOption(options, name) != nullptr || FileOption(options, name) != nullptr ||
+         name == "--scale" || name == "--frames";
+}
+
+// What the whole command line asks for, once every option is read.
+bool CheckCombination(const Options& options, bool framesGiven, std::string& error) {
+  if (options.output.empty() && options.track.empty() && options.animation.empty() &&
+      !options.report) {
+    error = "nothing to do: give --output, --track, --animation or --report (see --help)";
+    return false;
+  }
+  if (framesGiven && options.animation.empty()) {
+    error = "option --frames needs --animation";
+    return false;
+  }
+  const int onStandardOutput = (options.output == "-") + (options.track == "-") +
+                               (options.animation == "-") + options.report;
+  if (onStandardOutput > 1) {
+    error = "only one of --report and the files given as '-' can go to standard output";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Command ParseArguments(int argc, const char* const* argv, Options& options, std::string& error) {
+  bool framesGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    std::string_view name = argument;
+    const char* value = nullptr;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      value = argv[i] + equals + 1;
+    }
+    const bool help = name == "--help";
+    const bool version = name == "--version";
+    if (bool* flag = FlagOption(options, name); flag != nullptr || help || version) {
+      if (value != nullptr) {
+        error = "option " + std::string(name) + " takes no value";
+        return Command::kUsageError;
+      }
+      if (help || version) {
+        return help ? Command::kHelp : Command::kVersion;
+      }
+      *flag = true;
+      continue;
+    }
+    if (!TakesValue(options, name)) {
+      error = "unknown option " + Quoted(argument) + " (see --help)";
+      return Command::kUsageError;
+    }
+    if (value == nullptr) {
+      if (i + 1 == argc) {
+        error = "option " + std::string(name) + " needs a value";
+        return Command::kUsageError;
+      }
+      value = argv[++i];
+    }
+    if (!SetValue(options, name, value, error)) {
+      return Command::kUsageError;
+    }
+    framesGiven = framesGiven || name == "--frames";
+  }
+  return CheckCombination(options, framesGiven, error) ? Command::kRun : Command::kUsageError;
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orbit_params.h"
+
+inline constexpr int kDefaultFrames = 300;
+inline constexpr int kLargestScale = 8;
+
+struct Options {
+  OrbitParams values;
+  // Empty when not asked for; "-" is standard output.
+  std::string output;
+  std::string track;
+  std::string animation;
+  bool report = false;
+  int scale = 1;
+  bool light = false;
+  std::int64_t frames = kDefaultFrames;
+  bool quiet = false;
+};
+
+enum class Command { kRun, kHelp, kVersion, kUsageError };
+
+// Reads the command line into `options`; on a usage error says why in
+// `error`, in one line.
+Command ParseArguments(int argc, const char* const* argv, Options& options, std::string& error);
+
+extern const char* const kHelp;

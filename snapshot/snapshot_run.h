@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+
+#include "frame_schedule.h"
+#include "gif_animation.h"
+#include "progress_line.h"
+#include "raster_canvas.h"
+#include "run_drawing.h"
+#include "track_csv.h"
+
+// What orbit-snapshot does beside the drawing, point by point: a track row,
+// an animation frame when one is due, the progress line. The track, the
+// animation and the progress line are optional.
+struct RunOutputs {
+  TrackCsv* track = nullptr;
+  GifAnimation* animation = nullptr;
+  std::int64_t frames = 0;
+  ProgressLine* progress = nullptr;
+};
+
+class SnapshotRun final : public DrawnRun {
+ public:
+  // Call right after BeginCalculation: the starting point is the first row.
+  SnapshotRun(RasterCanvas& canvas, PlotMemory& plot, PlotCounts counts, const OrbitState& s,
+              RunOutputs outputs);
+
+  void Scene(const OrbitState& s) override;
+  // The finished picture becomes the last frame, if it is not one already.
+  void EndAnimation();
+
+  std::int64_t steps() const { return steps_; }
+  // False when a file could not take more: the run stops early.
+  bool outputsOk() const { return outputsOk_; }
+
+ protected:
+  bool AfterPoint(const OrbitState& s) override;
+
+ private:
+  void TrackRow(double t, const OrbitState& s);
+
+  RasterCanvas& canvas_;
+  PlotMemory& plot_;
+  RunOutputs outputs_;
+  FrameSchedule schedule_;
+  double plannedStep_;
+  std::int64_t steps_ = 0;
+  bool lastPointTaken_ = false;
+  bool outputsOk_ = true;
+};
