@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The animation, decoded with giflib: its frames, their delays, and a last
+// frame that is exactly the PNG of the same run.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "png_reader.h"
+#include "snapshot_process.h"
+
+namespace {
+
+using Animation = SnapshotTest;
+
+struct DecodedGif {
+  int width = 0;
+  int height = 0;
+  // Each frame as 0xFFRRGGBB words, and its delay in hundredths of a second.
+  std::vector<std::vector<std::uint32_t>> frames;
+  std::vector<int> delays;
+};
+
+bool DecodeGif(const std::string& path, DecodedGif& decoded) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK || gif->SColorMap == nullptr) {
+    return false;
+  }
+  decoded.width = gif->SWidth;
+  decoded.height = gif->SHeight;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    // Every frame covers the whole picture in the global palette.
+    EXPECT_EQ(image.ImageDesc.Width, gif->SWidth);
+    EXPECT_EQ(image.ImageDesc.Height, gif->SHeight);
+    EXPECT_EQ(image.ImageDesc.ColorMap, nullptr);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(gif->SWidth) * gif->SHeight);
+    for (std::size_t p = 0; p < pixels.size(); ++p) {
+      const GifColorType colour = gif->SColorMap->Colors[image.RasterBits[p]];
+      pixels[p] = 0xFF000000u | colour.Red << 16 | colour.Green << 8 | colour.Blue;
+    }
+    decoded.frames.push_back(std::move(pixels));
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
+    decoded.delays.push_back(control.DelayTime);
+  }
+  DGifCloseFile(gif, &error);
+  return true;
+}
+
+TEST_F(Animation, LastFrameIsThePicture) {
+  const struct {
+    std::vector<std::string> options;
+    std::size_t frames;
+  } rows[] = {
+      // 151 plotted points: every one is a frame.
+      {{}, 151},
+      {{"--frames", "10"}, 10},
+      {{"--frames=1"}, 1},
+      {{"--frames=2", "--scale=2", "--light"}, 2},
+      {{"--frames=20", "--scale=3"}, 20},
+      {{"--frames=7", "--light", "--duration=0"}, 1},
+      // Past 10 AU the run plots fewer points than first planned.
+      {{"--frames=50", "--speed=30", "--duration=40"}, 50},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.options));
+    std::vector<std::string> arguments = row.options;
+    const std::string gifPath = scratch.Path("run.gif");
+    const std::string pngPath = scratch.Path("run.png");
+    arguments.insert(arguments.end(), {"--animation", gifPath, "--output", pngPath});
+    const Outcome run = Run(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    DecodedGif gif;
+    ASSERT_TRUE(DecodeGif(gifPath, gif));
+    PngImage png;
+    std::string error;
+    ASSERT_TRUE(ReadPng(pngPath, png, error)) << error;
+    ASSERT_EQ(gif.width, png.width);
+    ASSERT_EQ(gif.height, png.height);
+    ASSERT_EQ(gif.frames.size(), row.frames);
+    EXPECT_TRUE(gif.frames.back() == png.pixels);
+    EXPECT_EQ(gif.delays.back(), 300);
+    for (std::size_t i = 0; i + 1 < gif.delays.size(); ++i) {
+      EXPECT_EQ(gif.delays[i], 4) << i;
+    }
+  }
+}
+
+// Frames are spread over the run: the track grows from frame to frame.
+TEST_F(Animation, FramesShowTheRunAsItIsDrawn) {
+  const std::string gifPath = scratch.Path("run.gif");
+  ASSERT_EQ(Run({"--animation", gifPath, "--frames", "5"}).exitCode, 0);
+  DecodedGif gif;
+  ASSERT_TRUE(DecodeGif(gifPath, gif));
+  ASSERT_EQ(gif.frames.size(), 5u);
+  const std::uint32_t red = 0xFFFF1E1Eu;
+  std::size_t previous = 0;
+  for (const auto& frame : gif.frames) {
+    const auto redPixels = static_cast<std::size_t>(std::count(frame.begin(), frame.end(), red));
+    EXPECT_GE(redPixels, previous);
+    previous = redPixels;
+  }
+  EXPECT_GT(previous, 100u);
+}
+
+}  // namespace

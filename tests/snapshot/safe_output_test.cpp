@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// Files are written without harm to anything else: devices, FIFOs and links
+// stay what they are, a stray temporary name is never touched, failures say
+// the real reason and leave nothing behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "png_reader.h"
+#include "snapshot_process.h"
+
+namespace {
+
+using SafeOutput = SnapshotTest;
+
+const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+bool IsPng(const std::string& path) {
+  PngImage image;
+  std::string error;
+  return ReadPng(path, image, error) && image.width == 632;
+}
+
+// Everything written into a FIFO until its writer closes it.
+std::string ReadPipe(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY);
+  std::string bytes;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(descriptor, chunk, sizeof chunk)) > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(descriptor);
+  return bytes;
+}
+
+std::string LinkText(const std::string& path) {
+  return std::filesystem::read_symlink(path).string();
+}
+
+// The same file options, each writing into whatever `path` is.
+const char* const kFileOptions[] = {"--output", "--track", "--animation"};
+
+TEST_F(SafeOutput, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+  for (const char* option : kFileOptions) {
+    SCOPED_TRACE(option);
+    const std::string target = scratch.Path(std::string("target") + option);
+    WriteText(target, "old");
+    const std::string link = scratch.Path("link");
+    std::filesystem::remove(link);
+    // A relative link, resolved against the link's own folder.
+    std::filesystem::create_symlink(std::filesystem::path(target).filename(), link);
+    const Outcome run = Run({option, link});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(LinkText(link), std::filesystem::path(target).filename());
+    EXPECT_NE(ReadFile(target), "old");
+  }
+  EXPECT_TRUE(IsPng(scratch.Path("target--output")));
+}
+
+// A dangling link is written through, as the shell's > does.
+TEST_F(SafeOutput, DanglingLinkGetsItsTargetCreated) {
+  const std::string link = scratch.Path("link.png");
+  std::filesystem::create_symlink(scratch.Path("made.png"), link);
+  const Outcome run = Run({"--output", link});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(IsPng(scratch.Path("made.png")));
+}
+
+TEST_F(SafeOutput, PlantedPartFilesAreLeftAlone) {
+  const std::string victim = scratch.Path("victim");
+  WriteText(victim, "precious");
+  std::filesystem::create_symlink(victim, scratch.Path("picture.png.part"));
+  WriteText(scratch.Path("track.csv.part"), "unrelated");
+  const Outcome run =
+      Run({"--output", scratch.Path("picture.png"), "--track", scratch.Path("track.csv")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch.Path("picture.png.part")));
+  EXPECT_EQ(ReadFile(scratch.Path("track.csv.part")), "unrelated");
+  EXPECT_TRUE(IsPng(scratch.Path("picture.png")));
+  EXPECT_EQ(scratch.Listing(), "picture.png picture.png.part track.csv track.csv.part victim ");
+}
+
+// A character device node made here, with the numbers of /dev/null: written
+// in place, it stays the same node.
+TEST_F(SafeOutput, CharacterDeviceIsWrittenInPlace) {
+  const std::string node = scratch.Path("null");
+  if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  for (const char* option : kFileOptions) {
+    const Outcome run = Run({option, node});
+    ASSERT_EQ(run.exitCode, 0) << option << ": " << run.err;
+    struct stat info;
+    ASSERT_EQ(lstat(node.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(info.st_rdev, makedev(1, 3));
+  }
+  EXPECT_EQ(scratch.Listing(), "null ");
+}
+
+TEST_F(SafeOutput, FifoIsWrittenInPlace) {
+  const std::string fifo = scratch.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The reader takes everything, so the writer never blocks for long.
+  std::future<std::string> read = std::async(std::launch::async, [&] { return ReadPipe(fifo); });
+  const Outcome run = Run({"--output", fifo});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(read.get().starts_with(kPngSignature));
+  struct stat info;
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(scratch.Listing(), "fifo ");
+}
+
+TEST_F(SafeOutput, DashIsStandardOutput) {
+  for (const char* option : kFileOptions) {
+    const Outcome run = Run({option, "-"});
+    ASSERT_EQ(run.exitCode, 0) << option << ": " << run.err;
+    EXPECT_FALSE(run.out.empty()) << option;
+  }
+  EXPECT_TRUE(Run({"--output", "-"}).out.starts_with(kPngSignature));
+  EXPECT_TRUE(Run({"--track", "-"}).out.starts_with("t,x,y"));
+  EXPECT_TRUE(Run({"--animation", "-"}).out.starts_with("GIF89a"));
+}
+
+// /dev/stdout is a link to a pipe or a terminal that has no path of its own:
+// it is written in place, never replaced.
+TEST_F(SafeOutput, DevStdoutIsWrittenInPlace) {
+  const Outcome run = Run({"--output", "/dev/stdout"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with(kPngSignature));
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+}
+
+TEST_F(SafeOutput, FailuresSayTheRealReasonAndLeaveNothing) {
+  std::filesystem::create_directory(scratch.Path("folder"));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string outputTo;
+    std::string message;
+  } rows[] = {
+      {{"--output", scratch.Path("folder")}, "", "folder': Is a directory"},
+      {{"--track", scratch.Path("none/track.csv")}, "", "track.csv': No such file or directory"},
+      {{"--animation", scratch.Path("folder/x/a.gif")}, "", "No such file or directory"},
+      {{"--report"}, "/dev/full", "cannot write standard output: No space left on device"},
+      {{"--output", "-"}, "/dev/full", "cannot write standard output: No space left on device"},
+      {{"--track", "-"}, "/dev/full", "cannot write standard output: No space left on device"},
+      {{"--help"}, "/dev/full", "cannot write standard output: No space left on device"},
+      {{"--output", "/dev/full"}, "", "cannot write '/dev/full': No space left on device"},
+      {{"--animation", "/dev/full"}, "", "cannot write '/dev/full': No space left on device"},
+      // The run stops as soon as the track cannot take more.
+      {{"--track", "/dev/full", "--duration", "1e6"}, "", "No space left on device"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.message);
+    const Outcome run =
+        row.outputTo.empty() ? Run(row.arguments) : RunWithOutputTo(row.arguments, row.outputTo);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.err, row.message)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(scratch.Listing(), "folder ");
+  }
+}
+
+// Replacing would get round a file's own protection; root may write anyway.
+TEST_F(SafeOutput, ExistingFileKeepsItsMode) {
+  const std::string path = scratch.Path("picture.png");
+  WriteText(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const Outcome run = Run({"--output", path});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_TRUE(IsPng(path));
+}
+
+// Waits until the run has made its temporary files: then it is under way.
+void WaitForFiles(const ScratchFolder& folder, std::size_t count) {
+  while (std::distance(std::filesystem::directory_iterator(folder.path()),
+                       std::filesystem::directory_iterator()) < static_cast<long>(count)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST_F(SafeOutput, InterruptRemovesTheTemporaryFiles) {
+  const struct {
+    int signal;
+    int exitCode;
+  } rows[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.signal);
+    const pid_t pid =
+        StartSnapshot({"--duration", "1e7", "--output", scratch.Path("a.png"), "--track",
+                       scratch.Path("t.csv"), "--animation", scratch.Path("a.gif")},
+                      logs.Path("log"));
+    WaitForFiles(scratch, 3);
+    ASSERT_EQ(kill(pid, row.signal), 0);
+    EXPECT_EQ(WaitSnapshot(pid), row.exitCode);
+    EXPECT_EQ(scratch.Listing(), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// The parts of orbit-snapshot that need no process: frame schedule, message
+// quoting, buffer operations, progress text, track rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "frame_schedule.h"
+#include "message_text.h"
+#include "progress_line.h"
+#include "slide_picture.h"
+
+namespace {
+
+// Counts past 2^31 and 2^32, where 32-bit counters would wrap.
+TEST(FrameSchedule, SpreadsFramesEvenlyOverLongRuns) {
+  const struct {
+    std::int64_t frames;
+    std::int64_t lastPoint;
+  } rows[] = {
+      {300, 150},
+      {300, 2999},
+      {300, (std::int64_t{1} << 31) + 7},
+      {300, std::int64_t{5} << 32},
+      {7, std::int64_t{1} << 62},
+      {1, 1000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.lastPoint);
+    FrameSchedule schedule(row.frames);
+    schedule.Plan(0, row.lastPoint);
+    std::vector<std::int64_t> taken;
+    std::int64_t point = schedule.next();
+    while (point <= row.lastPoint) {
+      if (schedule.Due(point)) {
+        taken.push_back(point);
+      }
+      // The points between two frames are never due.
+      point = std::max(point + 1, schedule.next());
+      if (point - 1 > taken.back() && point - 1 <= row.lastPoint) {
+        EXPECT_FALSE(schedule.Due(point - 1));
+      }
+    }
+    const std::int64_t expected = std::min(row.frames, row.lastPoint + 1);
+    ASSERT_EQ(static_cast<std::int64_t>(taken.size()), expected);
+    EXPECT_EQ(taken.back(), row.lastPoint);
+    if (expected > 1) {
+      EXPECT_EQ(taken.front(), 0);
+      const double spacing = static_cast<double>(row.lastPoint) / (expected - 1);
+      for (std::size_t i = 1; i < taken.size(); ++i) {
+        EXPECT_NEAR(static_cast<double>(taken[i] - taken[i - 1]), spacing, 1.0) << i;
+      }
+    }
+  }
+}
+
+// After a new plan the frames left go to the points left.
+TEST(FrameSchedule, ReplanSpreadsTheFramesLeft) {
+  FrameSchedule schedule(10);
+  schedule.Plan(0, 1000);
+  for (std::int64_t point = 0; point <= 400; ++point) {
+    schedule.Due(point);
+  }
+  ASSERT_EQ(schedule.taken(), 4);
+  schedule.Plan(401, 430);
+  std::int64_t taken = 0;
+  for (std::int64_t point = 401; point <= 430; ++point) {
+    taken += schedule.Due(point);
+  }
+  EXPECT_EQ(taken, 6);
+  EXPECT_EQ(schedule.taken(), schedule.frames());
+}
+
+TEST(FrameSchedule, PredictsTheLastPointFromTheBatch) {
+  OrbitState s{};
+  s.duration = 3;
+  s.dt = 0.001;
+  s.stepsPerPlot = 20;
+  EXPECT_EQ(PredictedLastPoint(s, 1), 150);
+  s.duration = 5e7;
+  EXPECT_EQ(PredictedLastPoint(s, 1), 2500000000);
+  s.duration = 0;
+  EXPECT_EQ(PredictedLastPoint(s, 1), 0);
+}
+
+TEST(Quoted, CutsLongValuesAndHidesControlCharacters) {
+  const struct {
+    std::string value;
+    const char* quoted;
+  } rows[] = {
+      {"abc", "'abc'"},
+      {"", "''"},
+      {std::string(40, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'"},
+      {std::string(41, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…'"},
+      {std::string(131000, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…'"},
+      // Characters, not bytes: a cut never splits one.
+      {std::string(39, 'x') + "éé", "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxé…'"},
+      {"a\nb\x1b[2J\x7f", "'a?b?[2J?'"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(Quoted(row.value), row.quoted);
+  }
+  EXPECT_EQ(FileName("-"), "standard output");
+}
+
+TEST(SlidePicture, ScalesIntoBlocksAndSwapsOnlyBlackAndWhite) {
+  const std::uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu, red = 0xFFFF1E1Eu,
+                      gray = 0xFFC0C0C0u;
+  const std::uint32_t pixels[] = {black, white, red, gray};
+  const Picture picture = SlidePicture(pixels, 2, 2, 2, true);
+  ASSERT_EQ(picture.width, 4);
+  ASSERT_EQ(picture.height, 4);
+  const std::vector<std::uint32_t> expected = {
+      white, white, black, black,  //
+      white, white, black, black,  //
+      red,   red,   gray,  gray,   //
+      red,   red,   gray,  gray,
+  };
+  EXPECT_EQ(picture.pixels, expected);
+  EXPECT_EQ(SlidePicture(pixels, 4, 1, 1, false).pixels,
+            std::vector<std::uint32_t>(pixels, pixels + 4));
+}
+
+TEST(ProgressText, SaysTimeOfTotalPercentRateAndTimeLeft) {
+  EXPECT_EQ(ProgressText(1.5, 3, 2.5e8, 12), "1.5 of 3 years   50%  2.5e+08 steps/s  12 s left");
+  EXPECT_EQ(ProgressText(250, 1000, 1e9, 150),
+            "250 of 1000 years   25%  1e+09 steps/s  2 min 30 s left");
+  EXPECT_EQ(ProgressText(1, 1e7, 1e9, 7200), "1 of 1e+07 years    0%  1e+09 steps/s  2.0 h left");
+  EXPECT_EQ(ProgressText(0, 3, 0, NAN), "0 of 3 years    0%  0 steps/s  ? left");
+}
+
+}  // namespace
