@@ -118,15 +118,20 @@ TEST_F(SafeOutput, CharacterDeviceIsWrittenInPlace) {
 TEST_F(SafeOutput, FifoIsWrittenInPlace) {
   const std::string fifo = scratch.Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A second name for the FIFO: should the tool replace the first, the
+  // reader waiting on it can still be let go through this one.
+  const std::string spare = scratch.Path("fifo.spare");
+  ASSERT_EQ(link(fifo.c_str(), spare.c_str()), 0);
   // The reader takes everything, so the writer never blocks for long.
   std::future<std::string> read = std::async(std::launch::async, [&] { return ReadPipe(fifo); });
   const Outcome run = Run({"--output", fifo});
+  close(open(spare.c_str(), O_WRONLY | O_NONBLOCK));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(read.get().starts_with(kPngSignature));
   struct stat info;
   ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
-  EXPECT_EQ(scratch.Listing(), "fifo ");
+  EXPECT_EQ(scratch.Listing(), "fifo fifo.spare ");
 }
 
 TEST_F(SafeOutput, DashIsStandardOutput) {
@@ -140,42 +145,64 @@ TEST_F(SafeOutput, DashIsStandardOutput) {
   EXPECT_TRUE(Run({"--animation", "-"}).out.starts_with("GIF89a"));
 }
 
-// /dev/stdout is a link to a pipe or a terminal that has no path of its own:
-// it is written in place, never replaced.
-TEST_F(SafeOutput, DevStdoutIsWrittenInPlace) {
-  const Outcome run = Run({"--output", "/dev/stdout"});
+// /dev/stdout is a link to a pipe or a terminal that has no path of its own;
+// a link of our own to the same place stands in for it, so that a fault
+// could only ever replace the link in the scratch folder.
+TEST_F(SafeOutput, LinkToStandardOutputStaysALink) {
+  const std::string link = scratch.Path("stdout");
+  std::filesystem::create_symlink("/proc/self/fd/1", link);
+  const Outcome run = Run({"--output", link});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with(kPngSignature));
-  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(scratch.Listing(), "stdout ");
 }
 
+// Standard output is sent to /dev/full by the test itself; a file named on
+// the command line is a node of the same device made in the scratch folder,
+// so that a fault could never replace the system's own.
 TEST_F(SafeOutput, FailuresSayTheRealReasonAndLeaveNothing) {
   std::filesystem::create_directory(scratch.Path("folder"));
+  const std::string full = scratch.Path("full");
+  const bool haveFull = mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
   const struct {
     std::vector<std::string> arguments;
     std::string outputTo;
     std::string message;
+    bool needsFull;
   } rows[] = {
-      {{"--output", scratch.Path("folder")}, "", "folder': Is a directory"},
-      {{"--track", scratch.Path("none/track.csv")}, "", "track.csv': No such file or directory"},
-      {{"--animation", scratch.Path("folder/x/a.gif")}, "", "No such file or directory"},
-      {{"--report"}, "/dev/full", "cannot write standard output: No space left on device"},
-      {{"--output", "-"}, "/dev/full", "cannot write standard output: No space left on device"},
-      {{"--track", "-"}, "/dev/full", "cannot write standard output: No space left on device"},
-      {{"--help"}, "/dev/full", "cannot write standard output: No space left on device"},
-      {{"--output", "/dev/full"}, "", "cannot write '/dev/full': No space left on device"},
-      {{"--animation", "/dev/full"}, "", "cannot write '/dev/full': No space left on device"},
+      {{"--output", scratch.Path("folder")}, "", "folder': Is a directory", false},
+      {{"--track", scratch.Path("none/track.csv")},
+       "",
+       "track.csv': No such file or directory",
+       false},
+      {{"--animation", scratch.Path("folder/x/a.gif")}, "", "No such file or directory", false},
+      {{"--report"}, "/dev/full", "cannot write standard output: No space left on device", false},
+      {{"--output", "-"},
+       "/dev/full",
+       "cannot write standard output: No space left on device",
+       false},
+      {{"--track", "-"},
+       "/dev/full",
+       "cannot write standard output: No space left on device",
+       false},
+      {{"--help"}, "/dev/full", "cannot write standard output: No space left on device", false},
+      {{"--output", full}, "", "full': No space left on device", true},
+      {{"--animation", full}, "", "full': No space left on device", true},
       // The run stops as soon as the track cannot take more.
-      {{"--track", "/dev/full", "--duration", "1e6"}, "", "No space left on device"},
+      {{"--track", full, "--duration", "2000"}, "", "full': No space left on device", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.message);
+    if (row.needsFull && !haveFull) {
+      continue;
+    }
     const Outcome run =
         row.outputTo.empty() ? Run(row.arguments) : RunWithOutputTo(row.arguments, row.outputTo);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, row.message)) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-    EXPECT_EQ(scratch.Listing(), "folder ");
+    EXPECT_EQ(scratch.Listing(), haveFull ? "folder full " : "folder ");
   }
 }
 
