@@ -139,6 +139,11 @@ void GifAnimation::Encode(int delay) {
   const int width = width_ * scale_;
   const int height = height_ * scale_;
   Check(EGifPutImageDesc(gif_, 0, 0, width, height, false, nullptr));
+  // giflib masks the pixels it is given in place, which leaves ours as they are.
+  if (scale_ == 1) {
+    Check(EGifPutLine(gif_, held_.data(), width * height));
+    return;
+  }
   std::vector<GifPixelType> frame = ScaleBlocks(held_.data(), width_, height_, scale_);
   Check(EGifPutLine(gif_, frame.data(), width * height));
 }

@@ -4,24 +4,13 @@
 // animation and/or a JSON report. For figures, lessons, scripts and tests.
 
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "calculation_run.h"
-#include "gif_animation.h"
 #include "output_file.h"
-#include "png_file.h"
-#include "progress_line.h"
-#include "raster_canvas.h"
-#include "report.h"
-#include "run_drawing.h"
 #include "run_rule.h"
-#include "slide_picture.h"
+#include "snapshot_command.h"
 #include "snapshot_options.h"
-#include "snapshot_run.h"
 #include "system_file.h"
-#include "track_csv.h"
 
 namespace {
 
@@ -52,34 +41,6 @@ int PrintText(const std::string& text) {
   return out.Finish(error) ? 0 : Fail(kFileError, error);
 }
 
-// The files asked for, opened before the run so that a bad path costs no
-// waiting; any not finished are discarded when this goes.
-struct OutputFiles {
-  OutputFile picture, track, animation;
-};
-
-bool OpenOutputs(const Options& options, OutputFiles& files, std::string& error) {
-  return (options.output.empty() || files.picture.Open(options.output, error)) &&
-         (options.track.empty() || files.track.Open(options.track, error)) &&
-         (options.animation.empty() || files.animation.Open(options.animation, error));
-}
-
-bool FinishOutputs(const Options& options, const RasterCanvas& canvas, OutputFiles& files,
-                   GifAnimation* animation, std::string& error) {
-  if (animation != nullptr && !(animation->Finish(error) && files.animation.Finish(error))) {
-    return false;
-  }
-  if (!options.track.empty() && !files.track.Finish(error)) {
-    return false;
-  }
-  if (options.output.empty()) {
-    return true;
-  }
-  const Picture picture =
-      SlidePicture(canvas.pixels(), canvas.width(), canvas.height(), options.scale, options.light);
-  return WritePng(picture, files.picture, error) && files.picture.Finish(error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,40 +61,12 @@ int main(int argc, char** argv) {
   }
 
   RemoveTemporaryFilesOnInterrupt();
-  OutputFiles files;
-  if (!OpenOutputs(options, files, error)) {
-    return Fail(kFileError, error);
-  }
-
-  OrbitState s{};
-  PlotMemory plot{};
-  RasterCanvas canvas;
-  const PlotCounts started = BeginCalculation(canvas, plot, s, options.values);
-  const OrbitState start = s;
-  std::optional<TrackCsv> track;
-  if (!options.track.empty()) {
-    track.emplace(files.track);
-  }
-  std::optional<GifAnimation> animation;
-  if (!options.animation.empty()) {
-    animation.emplace(files.animation, canvas.width(), canvas.height(), options.scale,
-                      options.light);
-  }
-  ProgressLine progress(!options.quiet && StandardErrorIsTerminal());
-  SnapshotRun drawing(
-      canvas, plot, started, s,
-      {track ? &*track : nullptr, animation ? &*animation : nullptr, options.frames, &progress});
-  const RunResult run = RunCalculation(s, drawing);
-  drawing.Flush();
-  progress.Clear();
-  drawing.EndAnimation();
-
-  if (!FinishOutputs(options, canvas, files, animation ? &*animation : nullptr, error)) {
+  std::string report;
+  if (!RunSnapshot(options, report, error)) {
     return Fail(kFileError, error);
   }
   if (options.report) {
-    return PrintText(
-        ReportJson({options.values, start.stepsPerPlot, run, drawing.counts(), start, s}));
+    return PrintText(report);
   }
   return 0;
 }

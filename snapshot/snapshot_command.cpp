@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "snapshot_command.h"
+
+#include <optional>
+
+#include "calculation_run.h"
+#include "gif_animation.h"
+#include "output_file.h"
+#include "png_file.h"
+#include "progress_line.h"
+#include "raster_canvas.h"
+#include "report.h"
+#include "run_drawing.h"
+#include "slide_picture.h"
+#include "snapshot_run.h"
+#include "system_file.h"
+#include "track_csv.h"
+
+namespace {
+
+// The files asked for, opened before the run so that a bad path costs no
+// waiting; any not finished are discarded when this goes.
+struct OutputFiles {
+  OutputFile picture, track, animation;
+};
+
+bool OpenOutputs(const Options& options, OutputFiles& files, std::string& error) {
+  return (options.output.empty() || files.picture.Open(options.output, error)) &&
+         (options.track.empty() || files.track.Open(options.track, error)) &&
+         (options.animation.empty() || files.animation.Open(options.animation, error));
+}
+
+bool FinishOutputs(const Options& options, const RasterCanvas& canvas, OutputFiles& files,
+                   GifAnimation* animation, std::string& error) {
+  if (animation != nullptr && !(animation->Finish(error) && files.animation.Finish(error))) {
+    return false;
+  }
+  if (!options.track.empty() && !files.track.Finish(error)) {
+    return false;
+  }
+  if (options.output.empty()) {
+    return true;
+  }
+  const Picture picture =
+      SlidePicture(canvas.pixels(), canvas.width(), canvas.height(), options.scale, options.light);
+  return WritePng(picture, files.picture, error) && files.picture.Finish(error);
+}
+
+}  // namespace
+
+bool RunSnapshot(const Options& options, std::string& report, std::string& error) {
+  OutputFiles files;
+  if (!OpenOutputs(options, files, error)) {
+    return false;
+  }
+
+  OrbitState s{};
+  PlotMemory plot{};
+  RasterCanvas canvas;
+  const PlotCounts started = BeginCalculation(canvas, plot, s, options.values);
+  const OrbitState start = s;
+  std::optional<TrackCsv> track;
+  if (!options.track.empty()) {
+    track.emplace(files.track);
+  }
+  std::optional<GifAnimation> animation;
+  if (!options.animation.empty()) {
+    animation.emplace(files.animation, canvas.width(), canvas.height(), options.scale,
+                      options.light);
+  }
+  ProgressLine progress(!options.quiet && StandardErrorIsTerminal());
+  SnapshotRun drawing(
+      canvas, plot, started, s,
+      {track ? &*track : nullptr, animation ? &*animation : nullptr, options.frames, &progress});
+  const RunResult run = RunCalculation(s, drawing);
+  drawing.Flush();
+  progress.Clear();
+  drawing.EndAnimation();
+
+  if (!FinishOutputs(options, canvas, files, animation ? &*animation : nullptr, error)) {
+    return false;
+  }
+  if (options.report) {
+    report = ReportJson({options.values, start.stepsPerPlot, run, drawing.counts(), start, s});
+  }
+  return true;
+}
