@@ -5,6 +5,7 @@
 
 #include "calculation_run.h"
 #include "orbit_state.h"
+#include "plain_run.h"
 #include "plot_step.h"
 #include "raster_canvas.h"
 #include "ratio_main.h"
@@ -89,12 +90,7 @@ BENCHMARK(BM_BareMillionSteps)->Unit(benchmark::kMillisecond);
 void BM_DrawnMillionStepRun(benchmark::State& state) {
   RasterCanvas canvas;
   for (auto _ : state) {
-    OrbitState s{};
-    PlotMemory plot{};
-    DrawnRun drawing(canvas, plot,
-                     BeginCalculation(canvas, plot, s, OrbitParams{.duration = kLongDuration}));
-    benchmark::DoNotOptimize(RunCalculation(s, drawing));
-    drawing.Flush();
+    benchmark::DoNotOptimize(PlainDrawnRun(canvas, OrbitParams{.duration = kLongDuration}));
   }
 }
 BENCHMARK(BM_DrawnMillionStepRun)->Unit(benchmark::kMillisecond);

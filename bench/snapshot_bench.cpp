@@ -8,10 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "calculation_run.h"
+#include "plain_run.h"
 #include "raster_canvas.h"
 #include "ratio_main.h"
-#include "run_drawing.h"
 #include "snapshot_command.h"
 
 namespace {
@@ -46,12 +45,7 @@ const BenchFolder folder;
 void PlainRun(benchmark::State& state, double duration) {
   RasterCanvas canvas;
   for (auto _ : state) {
-    OrbitState s{};
-    PlotMemory plot{};
-    DrawnRun drawing(canvas, plot,
-                     BeginCalculation(canvas, plot, s, OrbitParams{.duration = duration}));
-    benchmark::DoNotOptimize(RunCalculation(s, drawing));
-    drawing.Flush();
+    benchmark::DoNotOptimize(PlainDrawnRun(canvas, OrbitParams{.duration = duration}));
   }
 }
 
