@@ -164,6 +164,15 @@ bool CheckCombination(const Options& options, bool framesGiven, std::string& err
     error = "option --frames needs --animation";
     return false;
   }
+  const std::string* const files[] = {&options.output, &options.track, &options.animation};
+  for (const std::string* file : files) {
+    for (const std::string* other : files) {
+      if (file < other && !file->empty() && *file != "-" && *file == *other) {
+        error = "two outputs name the same file " + Quoted(*file, 4096);
+        return false;
+      }
+    }
+  }
   const int onStandardOutput = (options.output == "-") + (options.track == "-") +
                                (options.animation == "-") + options.report;
   if (onStandardOutput > 1) {

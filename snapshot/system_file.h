@@ -32,8 +32,8 @@ int CommitSystemFile(SystemFile& file);
 // Closes, and removes a temporary file.
 void DiscardSystemFile(SystemFile& file);
 
-// On SIGINT or SIGTERM, removes every temporary file still open and exits
-// with 128 + the signal number (130, 143).
+// On SIGINT, SIGTERM, SIGHUP or SIGPIPE, removes every temporary file still
+// open and exits with 128 + the signal number (130, 143, 129, 141).
 void RemoveTemporaryFilesOnInterrupt();
 
 bool StandardErrorIsTerminal();

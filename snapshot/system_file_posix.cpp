@@ -29,13 +29,18 @@ void OnInterrupt(int signalNumber) {
   _exit(128 + signalNumber);
 }
 
+// A closed terminal and a reader gone from a pipe end the program as an
+// interrupt does, and leave no temporary file either.
+constexpr int kCleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
 class InterruptsBlocked {
  public:
   InterruptsBlocked() {
     sigset_t blocked;
     sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
+    for (const int signalNumber : kCleanedUpSignals) {
+      sigaddset(&blocked, signalNumber);
+    }
     sigprocmask(SIG_BLOCK, &blocked, &previous_);
   }
   ~InterruptsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -224,10 +229,12 @@ void RemoveTemporaryFilesOnInterrupt() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signalNumber : kCleanedUpSignals) {
+    sigaddset(&action.sa_mask, signalNumber);
+  }
+  for (const int signalNumber : kCleanedUpSignals) {
+    sigaction(signalNumber, &action, nullptr);
+  }
 }
 
 bool StandardErrorIsTerminal() {

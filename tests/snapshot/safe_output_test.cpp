@@ -231,7 +231,7 @@ TEST_F(SafeOutput, InterruptRemovesTheTemporaryFiles) {
   const struct {
     int signal;
     int exitCode;
-  } rows[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  } rows[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGPIPE, 141}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.signal);
     const pid_t pid =

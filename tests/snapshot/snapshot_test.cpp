@@ -80,6 +80,7 @@ TEST_F(Snapshot, RefusesWhatItCannotUse) {
       {{"--report", "--output", "-"}, "only one of --report and the files given as '-'"},
       {{"--track=-", "--output", "-"}, "only one of --report and the files given as '-'"},
       {{"--output="}, "--output needs a file name"},
+      {{"--output=a.png", "--animation=a.png"}, "two outputs name the same file 'a.png'"},
       {{"--track"}, "--track needs a value"},
       // Junk is quoted in part, never echoed whole.
       {{"--report", "--speed", junk}, "'" + junk.substr(0, 40) + "…' is not a number"},
