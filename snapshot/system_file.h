@@ -12,6 +12,8 @@
 
 struct SystemFile {
   int descriptor = -1;
+  // Standard output is written and left open, whatever its number.
+  bool standardOutput = false;
   // Where the bytes finally go: the path as given, or the end of its chain
   // of symbolic links.
   std::string target;

@@ -139,6 +139,7 @@ int OpenTemporary(SystemFile& file, const struct stat* replaced) {
 
 int OpenSystemFile(const std::string& path, SystemFile& file) {
   if (path == "-") {
+    file.standardOutput = true;
     file.descriptor = STDOUT_FILENO;
     file.target = path;
     return 0;
@@ -186,7 +187,7 @@ int WriteSystemFile(SystemFile& file, const char* bytes, std::size_t size) {
 }
 
 int CommitSystemFile(SystemFile& file) {
-  if (file.descriptor == STDOUT_FILENO) {
+  if (file.standardOutput) {
     file.descriptor = -1;
     return 0;
   }
@@ -213,7 +214,7 @@ int CommitSystemFile(SystemFile& file) {
 }
 
 void DiscardSystemFile(SystemFile& file) {
-  if (file.descriptor >= 0 && file.descriptor != STDOUT_FILENO) {
+  if (file.descriptor >= 0 && !file.standardOutput) {
     close(file.descriptor);
   }
   file.descriptor = -1;

@@ -206,6 +206,20 @@ TEST_F(SafeOutput, FailuresSayTheRealReasonAndLeaveNothing) {
   }
 }
 
+// With standard output closed, the first file opened takes its number: it
+// is still a file of its own, renamed into place.
+TEST_F(SafeOutput, ClosedStandardOutputIsNoFile) {
+  const std::string path = scratch.Path("picture.png");
+  const Outcome run = RunWithOutputTo({"--output", path}, "");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(IsPng(path));
+  EXPECT_EQ(scratch.Listing(), "picture.png ");
+  const Outcome report = RunWithOutputTo({"--report"}, "");
+  EXPECT_EQ(report.exitCode, 1);
+  EXPECT_TRUE(Contains(report.err, "cannot write standard output: Bad file descriptor"))
+      << report.err;
+}
+
 // Replacing would get round a file's own protection; root may write anyway.
 TEST_F(SafeOutput, ExistingFileKeepsItsMode) {
   const std::string path = scratch.Path("picture.png");

@@ -16,8 +16,9 @@ struct Outcome {
   std::string err;
 };
 
-// Runs it to the end. Standard output goes to `stdoutPath`, standard error
-// to `stderrPath`; both are read back into the outcome.
+// Runs it to the end. Standard output goes to `stdoutPath` (closed when
+// empty), standard error to `stderrPath`; both are read back into the
+// outcome.
 Outcome RunSnapshot(const std::vector<std::string>& arguments, const std::string& stdoutPath,
                     const std::string& stderrPath);
 
