@@ -26,5 +26,8 @@ std::string Quoted(std::string_view value, std::size_t limit) {
 // Paths are shown whole, but for junk no system would take as a path.
 std::string FileName(const std::string& path) {
   constexpr std::size_t kLongestPath = 4096;
-  return path == "-" ? "standard output" : Quoted(path, kLongestPath);
+  if (path == "-") {
+    return "standard output";
+  }
+  return path.size() > kLongestPath ? Quoted(path) : Quoted(path, kLongestPath);
 }

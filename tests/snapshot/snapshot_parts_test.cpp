@@ -104,6 +104,9 @@ TEST(Quoted, CutsLongValuesAndHidesControlCharacters) {
     EXPECT_EQ(Quoted(row.value), row.quoted);
   }
   EXPECT_EQ(FileName("-"), "standard output");
+  const std::string longPath = "/" + std::string(200, 'd') + "/picture.png";
+  EXPECT_EQ(FileName(longPath), "'" + longPath + "'");
+  EXPECT_EQ(FileName(std::string(131000, 'x')), Quoted(std::string(41, 'x')));
 }
 
 TEST(SlidePicture, ScalesIntoBlocksAndSwapsOnlyBlackAndWhite) {
