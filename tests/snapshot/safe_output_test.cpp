@@ -187,6 +187,7 @@ TEST_F(SafeOutput, FailuresSayTheRealReasonAndLeaveNothing) {
        "cannot write standard output: No space left on device",
        false},
       {{"--help"}, "/dev/full", "cannot write standard output: No space left on device", false},
+      {{"--output", std::string(131000, 'j')}, "", "…': File name too long", false},
       {{"--output", full}, "", "full': No space left on device", true},
       {{"--animation", full}, "", "full': No space left on device", true},
       // The run stops as soon as the track cannot take more.
@@ -202,6 +203,7 @@ TEST_F(SafeOutput, FailuresSayTheRealReasonAndLeaveNothing) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.err, row.message)) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_LT(run.err.size(), 200u);
     EXPECT_EQ(scratch.Listing(), haveFull ? "folder full " : "folder ");
   }
 }
