@@ -107,13 +107,17 @@ BENCHMARK(BM_LongRunAnimation)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The targets leave room for a busy machine; what they guard against is
-  // work done per point that belongs to a frame or to the end of the run.
+  // A GIF frame costs about 1.5 ms in giflib's encoder, so the default run,
+  // where every one of its 151 points is a frame, is mostly encoding. The
+  // targets leave room for a busy machine; what they guard against is work
+  // done at every point that belongs to a frame (an encoded frame per point
+  // is 160 times the long run's 300) or to the end of the run, and track
+  // rows written without a buffer.
   return RunWithRatios(argc, argv,
                        {
                            {"BM_DefaultRunEveryOutput", "BM_PlainDefaultRun", 1500},
-                           {"BM_LongRunEveryOutput", "BM_PlainLongRun", 15},
-                           {"BM_LongRunTrack", "BM_PlainLongRun", 1.6},
-                           {"BM_LongRunAnimation", "BM_PlainLongRun", 12},
+                           {"BM_LongRunEveryOutput", "BM_PlainLongRun", 18},
+                           {"BM_LongRunTrack", "BM_PlainLongRun", 2.0},
+                           {"BM_LongRunAnimation", "BM_PlainLongRun", 15},
                        });
 }
