@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
   // A GIF frame costs about 1.5 ms in giflib's encoder, so the default run,
   // where every one of its 151 points is a frame, is mostly encoding. The
   // targets leave room for a busy machine; what they guard against is work
-  // done at every point that belongs to a frame (an encoded frame per point
-  // is 160 times the long run's 300) or to the end of the run, and track
-  // rows written without a buffer.
+  // done at every point that belongs to a frame (the long run has 50000
+  // points for its 300 frames) or to the end of the run, and track rows
+  // written without a buffer.
   return RunWithRatios(argc, argv,
                        {
                            {"BM_DefaultRunEveryOutput", "BM_PlainDefaultRun", 1500},
