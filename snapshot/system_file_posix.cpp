@@ -128,7 +128,7 @@ int OpenTemporary(SystemFile& file, const struct stat* replaced) {
   file.temporary = pattern;
   file.slot = TakeSlot(pattern);
   if (file.slot < 0 || fchmod(file.descriptor, ModeFor(replaced)) != 0) {
-    const int error = file.slot < 0 ? ENAMETOOLONG : errno;
+    const int error = file.slot < 0 ? EMFILE : errno;
     DiscardSystemFile(file);
     return error;
   }
