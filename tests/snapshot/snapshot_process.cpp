@@ -3,7 +3,8 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,25 +31,41 @@ std::vector<std::string> WithProgram(const std::vector<std::string>& arguments) 
   return all;
 }
 
+// Only calls that are safe between fork and exec, since tests may have
+// threads. A child outlives no test: should a test fail or time out while a
+// long run goes on, the run is killed with it.
+void BecomeSnapshot(std::vector<char*>& argv, const std::string& stdoutPath,
+                    const std::string& stderrPath) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const auto redirect = [](int descriptor, int target) {
+    if (descriptor != target) {
+      dup2(descriptor, target);
+      close(descriptor);
+    }
+  };
+  redirect(open("/dev/null", O_RDONLY), STDIN_FILENO);
+  if (!stderrPath.empty()) {
+    redirect(open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600), STDERR_FILENO);
+  }
+  // Last, so that no file opened here takes its number.
+  if (stdoutPath.empty()) {
+    close(STDOUT_FILENO);
+  } else {
+    redirect(open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+  }
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 pid_t Spawn(const std::vector<std::string>& arguments, const std::string& stdoutPath,
             const std::string& stderrPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (stdoutPath.empty()) {
-    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0600);
   std::vector<std::string> all = WithProgram(arguments);
   std::vector<char*> argv = Argv(all);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    BecomeSnapshot(argv, stdoutPath, stderrPath);
+  }
+  if (pid < 0) {
     throw std::runtime_error("cannot start " + all[0]);
   }
   return pid;
@@ -93,6 +110,7 @@ pid_t StartSnapshotOnTerminal(const std::vector<std::string>& arguments, int& te
   std::vector<char*> argv = Argv(all);
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     execv(argv[0], argv.data());
     _exit(127);
   }
