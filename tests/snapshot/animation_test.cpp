@@ -89,6 +89,25 @@ TEST_F(Animation, LastFrameIsThePicture) {
   }
 }
 
+// A frame within the run is the whole picture at that point, fields and
+// vectors included: the frames of 3 of the default run's 151 points fall on
+// points 0, 75 and 150, and a run of 1.49 years ends at point 75.
+TEST_F(Animation, FrameWithinTheRunIsThePictureOfARunCutThere) {
+  const std::string gifPath = scratch.Path("run.gif");
+  const std::string pngPath = scratch.Path("cut.png");
+  ASSERT_EQ(Run({"--animation", gifPath, "--frames", "3"}).exitCode, 0);
+  const Outcome cut = Run({"--duration", "1.49", "--output", pngPath, "--report"});
+  ASSERT_EQ(cut.exitCode, 0) << cut.err;
+  ASSERT_TRUE(Contains(cut.out, "\"plotted_points\": 76,")) << cut.out;
+  DecodedGif gif;
+  ASSERT_TRUE(DecodeGif(gifPath, gif));
+  ASSERT_EQ(gif.frames.size(), 3u);
+  PngImage png;
+  std::string error;
+  ASSERT_TRUE(ReadPng(pngPath, png, error)) << error;
+  EXPECT_TRUE(gif.frames[1] == png.pixels);
+}
+
 // Frames are spread over the run: the track grows from frame to frame.
 TEST_F(Animation, FramesShowTheRunAsItIsDrawn) {
   const std::string gifPath = scratch.Path("run.gif");
