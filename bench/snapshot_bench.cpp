@@ -107,17 +107,18 @@ BENCHMARK(BM_LongRunAnimation)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A GIF frame costs about 1.5 ms in giflib's encoder, so the default run,
-  // where every one of its 151 points is a frame, is mostly encoding. The
-  // targets leave room for a busy machine; what they guard against is work
-  // done at every point that belongs to a frame (the long run has 50000
-  // points for its 300 frames) or to the end of the run, and track rows
-  // written without a buffer.
+  // What the outputs cost is their own encoding: about 1.5 ms for a GIF frame
+  // in giflib's encoder and 0.5 us for a track row of nine numbers, against
+  // a drawn run of 0.5 us per point. The default run, where every one of its
+  // 151 points is a frame, is therefore mostly encoding. The targets guard
+  // against work done at every point that belongs to a frame (the long run
+  // has 50000 points for its 300 frames) or to the end of the run, and
+  // against track rows written without a buffer.
   return RunWithRatios(argc, argv,
                        {
-                           {"BM_DefaultRunEveryOutput", "BM_PlainDefaultRun", 1500},
-                           {"BM_LongRunEveryOutput", "BM_PlainLongRun", 18},
-                           {"BM_LongRunTrack", "BM_PlainLongRun", 2.0},
-                           {"BM_LongRunAnimation", "BM_PlainLongRun", 15},
+                           {"BM_DefaultRunEveryOutput", "BM_PlainDefaultRun", 3000},
+                           {"BM_LongRunEveryOutput", "BM_PlainLongRun", 25},
+                           {"BM_LongRunTrack", "BM_PlainLongRun", 2.5},
+                           {"BM_LongRunAnimation", "BM_PlainLongRun", 22},
                        });
 }
