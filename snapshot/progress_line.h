@@ -17,9 +17,18 @@ class ProgressLine {
 
   // Where the run stands: simulated years done, the duration, steps taken.
   void Update(double t, double duration, std::int64_t steps) {
-    if (enabled_) {
-      Show(t, duration, steps, Clock::now());
+    if (!enabled_) {
+      return;
     }
+    // A look at the clock costs as much as a few steps: one every 64 points
+    // or 16384 steps, whichever comes first, still answers within
+    // milliseconds.
+    if (++pointsUnseen_ < kPointsPerLook && steps - stepsSeen_ < kStepsPerLook) {
+      return;
+    }
+    pointsUnseen_ = 0;
+    stepsSeen_ = steps;
+    Show(t, duration, steps, Clock::now());
   }
   // Takes the line away at the end of the run.
   void Clear();
@@ -27,8 +36,13 @@ class ProgressLine {
  private:
   void Show(double t, double duration, std::int64_t steps, Clock::time_point now);
 
+  static constexpr int kPointsPerLook = 64;
+  static constexpr std::int64_t kStepsPerLook = 16384;
+
   bool enabled_;
   bool shown_ = false;
+  int pointsUnseen_ = 0;
+  std::int64_t stepsSeen_ = 0;
   Clock::time_point started_;
   Clock::time_point lastShown_{};
 };
