@@ -32,7 +32,7 @@ const char* const kHelp =
     "How to write it:\n"
     "  --scale=N           each pixel becomes an N x N block, N from 1 to 8\n"
     "  --light             black and white swap, for projectors\n"
-    "  --frames=N          frames of the animation, at least 1 (default 300)\n"
+    "  --frames=N          frames of the animation, 1 to 1000000 (default 300)\n"
     "  --quiet             no progress line (shown only on a terminal, after 1 s)\n"
     "  --help              display this help and exit\n"
     "  --version           output version information and exit\n"
