@@ -104,6 +104,16 @@ int FinalTarget(const std::string& path, std::string& target) {
   return ELOOP;
 }
 
+// The rename is kept through a crash only once the folder is synced too. The
+// file is whole either way, so a folder that cannot be synced is no failure.
+void SyncFolder(const std::string& folder) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    fsync(descriptor);
+    close(descriptor);
+  }
+}
+
 // The new file gets the mode of the file it replaces, or what a new file
 // would get under the umask.
 mode_t ModeFor(const struct stat* replaced) {
@@ -207,6 +217,8 @@ int CommitSystemFile(SystemFile& file) {
   }
   if (error != 0) {
     unlink(file.temporary.c_str());
+  } else {
+    SyncFolder(FolderOf(file.target));
   }
   FreeSlot(file);
   file.temporary.clear();
