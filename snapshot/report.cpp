@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -8,14 +9,19 @@
 
 namespace {
 
+// The shortest text that reads back as the same double, so 0.3 stays 0.3.
 void AddNumber(std::string& json, const char* indent, const char* key, double value) {
-  char text[64];
+  json += indent;
+  json += '"';
+  json += key;
+  json += "\": ";
   if (std::isfinite(value)) {
-    std::snprintf(text, sizeof text, "%s\"%s\": %.17g,\n", indent, key, value);
+    char text[32];
+    json.append(text, std::to_chars(text, text + sizeof text, value).ptr);
   } else {
-    std::snprintf(text, sizeof text, "%s\"%s\": null,\n", indent, key);
+    json += "null";
   }
-  json += text;
+  json += ",\n";
 }
 
 void AddCount(std::string& json, const char* key, std::int64_t value) {
