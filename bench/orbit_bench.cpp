@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "calculation_run.h"
 #include "orbit_state.h"
@@ -10,6 +11,8 @@
 #include "raster_canvas.h"
 #include "ratio_main.h"
 #include "run_drawing.h"
+#include "run_observer.h"
+#include "steady_clock.h"
 
 namespace {
 
@@ -87,6 +90,36 @@ void BM_BareMillionSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_BareMillionSteps)->Unit(benchmark::kMillisecond);
 
+// The run's own loop: batches, the time, the far-field test and the paced
+// clock reads, with an observer that draws nothing.
+struct UndrawnRun : RunObserver {
+  void Scene(const OrbitState&) override {}
+  bool PlotPoint(OrbitState&) override { return true; }
+  std::int64_t Nanoseconds() override { return SteadyNanoseconds(); }
+};
+
+void BM_UndrawnMillionStepRun(benchmark::State& state) {
+  for (auto _ : state) {
+    OrbitState s = DefaultStart(kLongDuration);
+    UndrawnRun run;
+    benchmark::DoNotOptimize(RunCalculation(s, run));
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_UndrawnMillionStepRun)->Unit(benchmark::kMillisecond);
+
+// The same million steps in one batch, split only by the clock reads.
+void BM_OneBatchMillionStepRun(benchmark::State& state) {
+  for (auto _ : state) {
+    OrbitState s{};
+    SetStartingValues(s, OrbitParams{.duration = 0.01, .timeStep = kPlotSpacing / 1e6});
+    UndrawnRun run;
+    benchmark::DoNotOptimize(RunCalculation(s, run));
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_OneBatchMillionStepRun)->Unit(benchmark::kMillisecond);
+
 void BM_DrawnMillionStepRun(benchmark::State& state) {
   RasterCanvas canvas;
   for (auto _ : state) {
@@ -101,6 +134,8 @@ int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
                        {
                            {"BM_IntegrateStep", "BM_BareStepLoop", 1.1},
+                           {"BM_UndrawnMillionStepRun", "BM_BareMillionSteps", 1.1},
+                           {"BM_OneBatchMillionStepRun", "BM_BareMillionSteps", 1.1},
                            {"BM_DrawnMillionStepRun", "BM_BareMillionSteps", 1.5},
                        });
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "run_pacer.h"
 #include "run_rule.h"
 #include "trunc_to_int.h"
 
@@ -33,14 +34,24 @@ double StepCount(const OrbitState& s) {
 
 namespace {
 
-// Returns false when the caller stopped the run inside the batch.
-bool RunBatch(OrbitState& s, std::int32_t n, RunObserver& observer) {
-  std::int32_t done = 0;
-  while (done < n) {
-    const std::int32_t chunk = std::min(n - done, kStepsBetweenChecks);
+// Reads the clock when the pacer says so and asks the observer when a
+// question is due. Returns false when the observer stopped the run.
+bool GoOnAfter(std::int32_t steps, RunPacer& pacer, RunObserver& observer) {
+  if (!pacer.Ran(steps) || !pacer.Read(observer.Nanoseconds())) {
+    return true;
+  }
+  const bool goOn = observer.KeepGoing();
+  pacer.Resume(observer.Nanoseconds());
+  return goOn;
+}
+
+// Returns false when the observer stopped the run inside the batch.
+bool RunBatch(OrbitState& s, std::int32_t n, RunPacer& pacer, RunObserver& observer) {
+  while (n > 0) {
+    const std::int32_t chunk = std::min(n, pacer.stepsUntilRead());
     IntegrateSteps(s, chunk);
-    done += chunk;
-    if (done < n && !observer.KeepGoing()) {
+    n -= chunk;
+    if (!GoOnAfter(chunk, pacer, observer)) {
       return false;
     }
   }
@@ -55,10 +66,11 @@ RunResult RunCalculation(OrbitState& s, RunObserver& observer) {
   if (!StepCanCompleteRun(s.dt) || s.stepsPerPlot < 1) {
     return result;
   }
+  RunPacer pacer(observer.Nanoseconds());
   while (s.duration > s.t) {
     const std::int32_t n = s.stepsPerPlot;
     const double dt = s.dt;
-    if (!RunBatch(s, n, observer)) {
+    if (!RunBatch(s, n, pacer, observer)) {
       result.stoppedByCaller = true;
       return result;
     }

@@ -27,9 +27,6 @@ std::int32_t StepsPerPlotFor(double dt);
 // duration / dt as entered; ignores batch rounding and the far-field switch.
 double StepCount(const OrbitState& s);
 
-// Steps between two RunObserver::KeepGoing questions inside a batch.
-inline constexpr std::int32_t kStepsBetweenChecks = 1 << 20;
-
 struct RunResult {
   std::int64_t batches;
   bool stoppedByCaller;
@@ -38,5 +35,6 @@ struct RunResult {
 // Draws the scene, then alternates batches of integration steps with plotted
 // points until t reaches the duration. Ends at once, after the scene, when the
 // state cannot complete a run (see StepCanCompleteRun) or when the time stops
-// advancing.
+// advancing. Asks the observer whether to go on about every 10 ms of its
+// clock (see RunPacer), inside batches and across them.
 RunResult RunCalculation(OrbitState& s, RunObserver& observer);

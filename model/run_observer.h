@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+
 #include "orbit_state.h"
 
 // What a calculation run reports to, so that the model knows nothing of
@@ -13,8 +15,11 @@ class RunObserver {
   // One plotted point, after each batch (advances s.nextMarker when a marker
   // is due). Returns false to stop the run before the next batch.
   virtual bool PlotPoint(OrbitState& s) = 0;
-  // Asked now and then inside a long batch, so that even a batch of 2^31
-  // steps can be stopped. Returns false to stop the run at once, without
-  // plotting the batch.
+  // Asked about every 10 ms of Nanoseconds(), inside batches and between
+  // them, so that even a batch of 2^31 steps can be stopped. Returns false to
+  // stop the run at once, without plotting the batch.
   virtual bool KeepGoing() { return true; }
+  // A steady clock, in nanoseconds from any origin, that paces KeepGoing.
+  // One that stands still means KeepGoing is never asked.
+  virtual std::int64_t Nanoseconds() = 0;
 };

@@ -45,17 +45,19 @@ void OnConfirm(Program& program) {
 constexpr std::int64_t kPointsBetweenClockReadings = 64;
 constexpr std::int64_t kStepsBetweenClockReadings = 1 << 14;
 
-// A run in the window: the platform shows frames as the run goes and says
-// when it has to stop.
+// A run in the window: the platform shows frames as the run goes, says when
+// it has to stop and keeps its time.
 class WindowRun : public DrawnRun, private RunFrame {
  public:
   explicit WindowRun(Program& program)
       : DrawnRun(program.canvas, program.plot), program_(program) {}
-  // Asked only inside a long batch, where every question is worth a look.
+  // Asked about every 10 ms of the platform's clock, so every question is
+  // worth a look.
   bool KeepGoing() override {
     stepsSinceReading_ = kStepsBetweenClockReadings;
     return program_.platform.PresentDuringRun(*this);
   }
+  std::int64_t Nanoseconds() override { return program_.platform.Nanoseconds(); }
 
  protected:
   bool AfterPoint(const OrbitState& s) override {
@@ -81,11 +83,16 @@ class WindowRun : public DrawnRun, private RunFrame {
   std::int64_t stepsSinceReading_ = 0;
 };
 
+// A run stopped with Escape leaves its picture and the menu to the user; one
+// stopped by closing the window ends the program.
 void OnRun(Program& program) {
   WindowRun run(program);
   RunCalculation(program.orbit, run);
   run.Flush();
   program.platform.Present();
+  if (program.platform.CloseRequested()) {
+    program.platform.DestroyMainWindow();
+  }
 }
 
 void OnCommand(Program& program, std::uint16_t command) {

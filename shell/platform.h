@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "steady_clock.h"
+
 struct DialogTemplate;
 struct Program;
 
@@ -60,11 +62,17 @@ class Platform {
   virtual void Erase() = 0;
   // Makes what was drawn on the canvas visible.
   virtual void Present() = 0;
-  // Told after every plotted point of a run, and now and then inside a long
-  // batch. May show the picture so far, once frame.Complete() has brought it
-  // up to date; returns false when the run has to stop because the window is
-  // closing.
+  // Told after every plotted point of a run, and about every 10 ms inside a
+  // long batch. May show the picture so far, once frame.Complete() has
+  // brought it up to date; returns false when the run has to stop: the user
+  // stopped it (Escape) or is closing the window.
   virtual bool PresentDuringRun(RunFrame& frame) = 0;
+  // Whether the user asked to close the main window while a command was
+  // running: the program then ends once the command has stopped.
+  virtual bool CloseRequested() = 0;
+  // The clock a run is paced by, in nanoseconds from any origin. The
+  // system's steady clock unless a platform has a better one.
+  virtual std::int64_t Nanoseconds() { return SteadyNanoseconds(); }
   // Destroys the main window; it answers with WM_DESTROY.
   virtual void DestroyMainWindow() = 0;
   // Ends the event loop once the current message is handled.

@@ -2,6 +2,7 @@
 #include "run_drawing.h"
 
 #include "scene.h"
+#include "steady_clock.h"
 
 PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
                             const OrbitParams& values) {
@@ -23,4 +24,8 @@ bool DrawnRun::PlotPoint(OrbitState& s) {
     ++counts_.markers;
   }
   return AfterPoint(s);
+}
+
+std::int64_t DrawnRun::Nanoseconds() {
+  return SteadyNanoseconds();
 }

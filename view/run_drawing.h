@@ -34,6 +34,8 @@ class DrawnRun : public RunObserver {
 
   void Scene(const OrbitState& s) override;
   bool PlotPoint(OrbitState& s) override;
+  // The system's steady clock, unless a front end has one of its own.
+  std::int64_t Nanoseconds() override;
 
   // Brings the canvas to exactly what drawing every point in full leaves.
   void Flush() { lazy_.Flush(canvas_); }

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <utility>
 
 #include "binary_resources.h"
 #include "canvas_widget.h"
@@ -168,14 +170,22 @@ QPoint DialogPosition(const QWidget& clientArea, QPoint offset, QSize size, QMar
 
 // While a run draws, the window takes no input, as it did when the whole run
 // happened inside one command; clicks and keys from that time are dropped
-// rather than replayed afterwards.
+// rather than replayed afterwards. Only Escape is heard: it stops the run.
 class RunInputFilter final : public QObject {
  public:
   bool active = false;
+  bool escapePressed = false;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    return active && IsUserInput(event->type());
+    if (!active || !IsUserInput(event->type())) {
+      return false;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      escapePressed = true;
+    }
+    return true;
   }
 };
 
@@ -438,7 +448,13 @@ bool QtPlatform::PresentDuringRun(RunFrame& frame) {
     runInputFilter_->active = false;
     frameClock_.start();
   }
-  return !closeRequested_;
+  // An Escape stops the one run it was pressed in.
+  const bool escaped = std::exchange(runInputFilter_->escapePressed, false);
+  return !escaped && !closeRequested_;
+}
+
+bool QtPlatform::CloseRequested() {
+  return closeRequested_;
 }
 
 void QtPlatform::DestroyMainWindow() {

@@ -69,6 +69,7 @@ class QtPlatform final : public Platform {
   void Erase() override;
   void Present() override;
   bool PresentDuringRun(RunFrame& frame) override;
+  bool CloseRequested() override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 

@@ -23,6 +23,9 @@ struct RunLog : RunObserver {
   int checks = 0;
   int stopAtCheck = -1;
 
+  std::int64_t now = 0;
+  std::int64_t tick = 0;  // how far the clock moves at each reading
+
   void Scene(const OrbitState&) override { ++scenes; }
   bool PlotPoint(OrbitState& s) override {
     EXPECT_EQ(scenes, 1);
@@ -30,6 +33,7 @@ struct RunLog : RunObserver {
     return stopAfter < 0 || static_cast<int>(points.size()) < stopAfter;
   }
   bool KeepGoing() override { return ++checks != stopAtCheck; }
+  std::int64_t Nanoseconds() override { return now += tick; }
 };
 
 OrbitState StartedWith(const OrbitParams& values) {
@@ -226,17 +230,28 @@ TEST(RunCalculation, CallerCanStopBetweenPoints) {
 }
 
 // A batch of 2^31 steps takes most of a minute; the caller must be able to
-// stop it in between.
+// stop it in between. On a clock that moves 5 ms at every reading the steps
+// look dear, so questions come after a few steps.
 TEST(RunCalculation, LongBatchesAskWhetherToGoOn) {
-  OrbitState s = StartedWith({3, 10, 3, 0.02 / (3.5 * kStepsBetweenChecks), 0.3});
-  ASSERT_EQ(s.stepsPerPlot, 3 * kStepsBetweenChecks + kStepsBetweenChecks / 2);
+  OrbitState s = StartedWith({3, 10, 3, 0.02 / 2e9, 0.3});
+  ASSERT_GT(s.stepsPerPlot, 1999999000);
   RunLog log;
-  log.stopAtCheck = 5;  // the second check of the second batch
+  log.tick = 5'000'000;
+  log.stopAtCheck = 5;
   const RunResult result = RunCalculation(s, log);
   EXPECT_TRUE(result.stoppedByCaller);
-  EXPECT_EQ(result.batches, 1);
-  EXPECT_EQ(log.points.size(), 1u);
   EXPECT_EQ(log.checks, 5);
+  EXPECT_EQ(result.batches, 0);
+  EXPECT_TRUE(log.points.empty());
+  EXPECT_EQ(s.t, 0.0);
+  EXPECT_LT(s.vx, 0.0) << "steps were taken";
+}
+
+TEST(RunCalculation, AClockThatStandsStillIsNeverAskedAbout) {
+  OrbitState s = StartedWith({3, 10, 0.1, 0.02 / 2e5, 0.3});
+  RunLog log;
+  EXPECT_EQ(RunCalculation(s, log).batches, 5);
+  EXPECT_EQ(log.checks, 0);
 }
 
 TEST(RunCalculation, ParticleAtTheSunRunsToTheEndWithoutTrouble) {

@@ -264,7 +264,7 @@ TEST(MainWindow, EraseBlackensTheWholePicture) {
   EXPECT_EQ(NonBlackPixels(world.canvas, 0, 0, kClientWidth, kClientHeight), 0);
 }
 
-TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrame) {
+TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrameAndEndsTheProgram) {
   World<RecordingCanvas> world;
   world.platform.closeAfterFrames = 3;
   world.platform.script = {Params({{IDC_DURATION, "1e9"}}), Go()};
@@ -272,6 +272,44 @@ TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrame) {
   EXPECT_EQ(world.platform.frames, 3);
   EXPECT_LT(world.program.orbit.t, 1.0);
   EXPECT_EQ(world.program.flags.RunConfirmed, 0);
+  const std::vector<std::string> ending(world.platform.log.end() - 2, world.platform.log.end());
+  EXPECT_EQ(ending, (std::vector<std::string>{"destroy", "quit 0"}));
+}
+
+// Escape stops a run, after the last point of a batch or inside one batch of
+// many steps, and the program goes on: the picture stays, and the next Start
+// runs to its end.
+TEST(MainWindow, EscapeStopsARunAndKeepsItsPicture) {
+  struct Row {
+    const char* timeStep;
+    std::int64_t clockStep;  // nanoseconds per clock reading, 0: still
+    int escapeAfterFrames;
+    double tAtStop;
+  };
+  const Row rows[] = {
+      {"0.001", 0, 40, 40 * 0.02},
+      // 20 million steps per point: Escape is heard inside the first batch.
+      {"1e-9", 5'000'000, 2, 0.0},
+  };
+  for (const Row& row : rows) {
+    World<RasterCanvas> world;
+    world.platform.clockStep = row.clockStep;
+    world.platform.escapeAfterFrames = row.escapeAfterFrames;
+    world.platform.script = {Params({{IDC_DURATION, "1e9"}, {IDC_TIMESTEP, row.timeStep}}), Go()};
+    world.platform.Choose(CMD_START);
+    EXPECT_EQ(world.platform.frames, row.escapeAfterFrames) << row.timeStep;
+    EXPECT_NEAR(world.program.orbit.t, row.tAtStop, 1e-9) << row.timeStep;
+    EXPECT_EQ(world.platform.log.back(), "command 1010") << "no destroy, no quit";
+    EXPECT_EQ(world.canvas.ColourAt(320, 320), kWhite) << "acceleration panel";
+    EXPECT_EQ(world.canvas.ColourAt(300, 105), kWhite) << "reference circle";
+
+    world.platform.escapeAfterFrames = -1;
+    world.platform.script = {Params({{IDC_DURATION, "0.1"}, {IDC_TIMESTEP, "0.001"}}), Go()};
+    world.platform.Choose(CMD_START);
+    EXPECT_TRUE(world.platform.script.empty());
+    EXPECT_GE(world.program.orbit.t, 0.1) << row.timeStep;
+    EXPECT_EQ(world.platform.log.back(), "command 1010");
+  }
 }
 
 // Every point of the run drawn in full, as the reference a window's picture
@@ -286,6 +324,8 @@ struct FullDrawing : RunObserver {
     PlotStep(canvas, plot, s);
     return true;
   }
+  // Never asked to stop: a clock that stands still.
+  std::int64_t Nanoseconds() override { return 0; }
   Canvas& canvas;
   PlotMemory& plot;
 };

@@ -94,7 +94,8 @@ bool FakePlatform::PresentDuringRun(RunFrame& frame) {
     frame.Complete();
     ++shownFrames;
   }
-  return closeAfterFrames < 0 || frames < closeAfterFrames;
+  closeRequested = closeRequested || frames == closeAfterFrames;
+  return !closeRequested && frames != escapeAfterFrames;
 }
 
 void FakePlatform::DestroyMainWindow() {

@@ -41,12 +41,20 @@ class FakePlatform final : public Platform {
   void Erase() override;
   void Present() override { ++presents; }
   bool PresentDuringRun(RunFrame& frame) override;
+  bool CloseRequested() override { return closeRequested; }
+  // A clock that moves by clockStep at every reading, and only then.
+  std::int64_t Nanoseconds() override { return now += clockStep; }
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 
   std::deque<DialogAnswer> script;
   // The close box is clicked after this many frames of a run; never when < 0.
   int closeAfterFrames = -1;
+  // Escape is pressed after this many frames of a run; never when < 0.
+  int escapeAfterFrames = -1;
+  bool closeRequested = false;
+  std::int64_t now = 0;
+  std::int64_t clockStep = 0;
 
   // What happened, in order: "open MyDialog", "press 200", "command 1005",
   // "erase", "message", "destroy", "quit 0", "unanswered MyDialog".

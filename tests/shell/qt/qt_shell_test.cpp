@@ -422,23 +422,75 @@ TEST(QtMainWindow, InputDuringARunIsDropped) {
   EXPECT_EQ(world.platform.canvas().ColourAt(320, 320), kWhite) << "the picture was erased";
 }
 
+// Types into the parameter dialog's fields, by their place in it, and goes on.
+DialogSteps::Step AcceptValues(std::vector<std::pair<int, const char*>> typed) {
+  return [typed](QDialog& dialog) {
+    for (const auto& [field, text] : typed) {
+      QLineEdit* edit = dialog.findChildren<QLineEdit*>().at(field);
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    }
+    ButtonOf(dialog, "Cool. Let's go!")->click();
+  };
+}
+
+// A run of normal steps, and one whose every step is about nine times slower
+// on subnormal numbers: both stop at once. The bound leaves a busy machine
+// room; the run's own pacing is measured on a steady clock in the model's tests.
 TEST(QtMainWindow, ClosingDuringARunStopsItAtOnceAndEndsTheProgram) {
+  const std::vector<std::pair<int, const char*>> runs[] = {
+      {{2, "1e6"}},
+      {{1, "1e-310"}, {2, "1e6"}, {3, "1e-9"}},
+  };
+  for (const auto& typed : runs) {
+    QtWorld world;
+    QElapsedTimer sinceClose;
+    DialogSteps answers({AcceptValues(typed), Click("*Punch* it!")});
+    QMainWindow* window = world.platform.mainWindow();
+    QTimer::singleShot(300, window, [&] {
+      sinceClose.start();
+      window->close();
+    });
+    EXPECT_EQ(ExecWith([&] { QTest::keyClick(window, Qt::Key_S, Qt::AltModifier); }), 0);
+
+    EXPECT_TRUE(answers.done());
+    ASSERT_TRUE(sinceClose.isValid());
+    EXPECT_LT(sinceClose.elapsed(), 300) << typed.size();
+    EXPECT_LT(world.program.orbit.t, world.program.orbit.duration);
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
+TEST(QtMainWindow, EscapeStopsARunKeepsItsPictureAndGivesTheMenuBack) {
   QtWorld world;
-  QElapsedTimer sinceClose;
   DialogSteps answers({AcceptDuration("1e6"), Click("*Punch* it!")});
   QMainWindow* window = world.platform.mainWindow();
-  QTimer::singleShot(300, window, [&] {
-    sinceClose.start();
-    window->close();
-  });
-  EXPECT_EQ(ExecWith([&] { QTest::keyClick(window, Qt::Key_S, Qt::AltModifier); }), 0);
+  QTimer::singleShot(300, window, [&] { QTest::keyClick(window, Qt::Key_Escape); });
+  QElapsedTimer run;
+  run.start();
+  world.Command(CMD_START);
 
   EXPECT_TRUE(answers.done());
-  ASSERT_TRUE(sinceClose.isValid());
-  EXPECT_LT(sinceClose.elapsed(), 300);
+  EXPECT_LT(run.elapsed(), 5000);
   EXPECT_GT(world.program.orbit.t, 0.0);
-  EXPECT_LT(world.program.orbit.t, world.program.orbit.duration);
-  EXPECT_FALSE(window->isVisible());
+  EXPECT_LT(world.program.orbit.t, 1e6);
+  EXPECT_TRUE(window->isVisible());
+  const QImage shown = world.platform.canvasWidget()->grab().toImage();
+  EXPECT_EQ(shown.pixel(320, 320), qRgb(255, 255, 255)) << "acceleration panel";
+  EXPECT_EQ(shown.pixel(300, 105), qRgb(255, 255, 255)) << "reference circle";
+
+  std::string opened;
+  DialogSteps about({[&](QDialog& dialog) {
+    opened = dialog.windowTitle().toStdString();
+    ButtonOf(dialog, "This rules!")->click();
+  }});
+  // The offscreen platform has no window manager to hand the focus back
+  // once the dialogs are gone.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+  EXPECT_TRUE(SpinUntil([&] { return about.done(); }));
+  EXPECT_EQ(opened, "Welcome to Selvanta");
 }
 
 TEST(QtDialogs, ARefusedTimeStepIsExplainedAndTheDialogKeepsItsTexts) {
