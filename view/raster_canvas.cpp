@@ -259,9 +259,7 @@ void WalkInside(const LinePath& path, std::int64_t last, std::uint32_t* base, st
 RasterCanvas::RasterCanvas(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kOpaque) {
-  assert(width >= 0 && height >= 0);
-}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kOpaque) {}
 
 Pen RasterCanvas::SelectPen(Pen pen) {
   return std::exchange(pen_, pen);
@@ -545,7 +543,8 @@ void RasterCanvas::RememberShape(const Figure& figure) {
         ++end;
       }
       if (kind != 0) {
-        shapeRuns_.push_back({(r - kMargin) * width_ + (c - kMargin), end - c, kind == 2});
+        shapeRuns_.push_back(
+            {std::int64_t{r - kMargin} * width_ + (c - kMargin), end - c, kind == 2});
       }
       c = end;
     }
@@ -595,10 +594,14 @@ void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) 
     if (cellX + kGlyphWidth <= 0) {
       continue;
     }
-    const std::uint8_t* glyph = GlyphRows(static_cast<unsigned char>(cells[i]));
     const int columnFirst = static_cast<int>(std::max<std::int64_t>(0, -cellX));
     const int columnLast =
         static_cast<int>(std::min<std::int64_t>(kGlyphWidth - 1, width_ - 1 - cellX));
+    // A surface of no width has no column a cell could reach.
+    if (columnFirst > columnLast) {
+      continue;
+    }
+    const std::uint8_t* glyph = GlyphRows(static_cast<unsigned char>(cells[i]));
     std::uint32_t* out = pixels_.data() + (y + rowFirst) * stride + cellX;
     if (columnFirst == 0 && columnLast == kGlyphWidth - 1) {
       for (std::int64_t r = rowFirst; r <= rowLast; ++r, out += stride) {

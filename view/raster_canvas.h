@@ -16,6 +16,7 @@ inline constexpr int kClientHeight = 434;
 // (Qt's QImage::Format_RGB32 wraps it without a copy).
 class RasterCanvas final : public Canvas {
  public:
+  // Any size draws safely; a side of 0 (or less) leaves nothing to draw on.
   explicit RasterCanvas(int width = kClientWidth, int height = kClientHeight);
 
   Pen SelectPen(Pen pen) override;
@@ -51,7 +52,8 @@ class RasterCanvas final : public Canvas {
   // The runs of the last small figure drawn, as offsets from its box's
   // top-left pixel, and what they were worked out for.
   struct ShapeRun {
-    std::int32_t offset, length;
+    std::int64_t offset;  // rows of a very wide surface pass 2^31 words
+    std::int32_t length;
     bool isPen;
   };
   struct ShapeKey {

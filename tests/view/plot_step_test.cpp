@@ -211,6 +211,20 @@ TEST(DrawnRun, DefaultRunHasOneHundredFiftyPointsAndTenMarkers) {
   EXPECT_EQ(IndicesOf(canvas.calls, "pen 1E1EFF 2").size(), 150u);
 }
 
+// A run at the smallest step plots a point every few seconds for days on
+// end: the counts carry on past 2^31 instead of overflowing.
+TEST(DrawnRun, CountsGoOnPastTwoToTheThirtyOne) {
+  constexpr std::int64_t kStart = 2147483647 - 100;
+  OrbitState s{};
+  PlotMemory plot{};
+  RecordingCanvas canvas;
+  BeginCalculation(canvas, plot, s, kDefaults);
+  DrawnRun drawing(canvas, plot, PlotCounts{kStart, kStart});
+  RunCalculation(s, drawing);
+  EXPECT_EQ(drawing.counts().points, kStart + 150);
+  EXPECT_EQ(drawing.counts().markers, kStart + 10);
+}
+
 TEST(DrawnRun, MarkersFollowTheShownTime) {
   OrbitState s{};
   PlotMemory plot{};

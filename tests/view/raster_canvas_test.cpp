@@ -12,6 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "calculation_run.h"
+#include "plot_step.h"
+#include "run_drawing.h"
+#include "scene.h"
+#include "shifted_canvas.h"
+
 namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -614,6 +620,37 @@ TEST(RasterCanvasTest, EraseToBlackClearsEverything) {
   canvas.EraseToBlack();
   for (int i = 0; i < canvas.width() * canvas.height(); ++i) {
     ASSERT_EQ(canvas.pixels()[i], 0xFF000000u) << "pixel " << i;
+  }
+}
+
+// Every size, none at all included, is safe to draw on, and shows what a
+// larger canvas shows there: the scene, its labels and a few plotted points,
+// with text cells cut at every edge.
+TEST(RasterCanvasTest, EverySizeShowsWhatALargerCanvasShowsThere) {
+  const std::pair<int, int> sizes[] = {{0, 0},  {0, 434}, {632, 0}, {1, 1},    {3, 40},
+                                       {27, 1}, {-5, 20}, {20, -5}, {632, 434}};
+  constexpr int kDx = 11;
+  constexpr int kDy = 9;
+  auto draw = [](Canvas& canvas) {
+    OrbitState s{};
+    PlotMemory plot{};
+    BeginCalculation(canvas, plot, s, OrbitParams{.duration = 0.2});
+    DrawnRun run(canvas, plot);
+    RunCalculation(s, run);
+    for (std::int32_t x = -9; x < 9; ++x) {
+      canvas.Text(x, x, "Wq");
+    }
+  };
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    RasterCanvas part(width, height);
+    EXPECT_EQ(part.width(), std::max(width, 0));
+    EXPECT_EQ(part.height(), std::max(height, 0));
+    draw(part);
+    RasterCanvas whole(std::max(width, 0) + 2 * kDx, std::max(height, 0) + 2 * kDy);
+    ShiftedCanvas shifted(whole, kDx, kDy);
+    draw(shifted);
+    EXPECT_TRUE(SameAsShifted(part, whole, kDx, kDy));
   }
 }
 
