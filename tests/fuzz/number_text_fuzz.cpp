@@ -7,16 +7,11 @@
 #include <cstring>
 #include <memory>
 
+#include "fuzz_require.h"
 #include "number_text.h"
 #include "number_text_oracle.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
 
 std::uint64_t Bits(double value) {
   return std::bit_cast<std::uint64_t>(value);
