@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "main_window.h"
+#include "no_display.h"
 #include "program.h"
 #include "qt_platform.h"
 #include "startup_picture.h"
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
   if (AsksOnlyForText(argc, argv)) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  NoDisplayGuard noDisplay;
   // Takes Qt's own options, such as -platform, out of argv before the parser sees it.
   QApplication app(argc, argv);
+  noDisplay.Started();
   QCommandLineParser parser;
   DescribeOptions(parser);
   parser.process(app);
