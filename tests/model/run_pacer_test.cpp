@@ -123,6 +123,11 @@ struct QuestionTimes : RunObserver {
 // Real steps: a starting speed of 1e-310 km/s keeps y subnormal, and every
 // step about nine times slower than a normal one. A close or an Escape is
 // seen at the next question, so the gaps bound how long a run takes to stop.
+// Counting a fixed 2^20 steps between questions made them 25 ms apart for
+// normal steps and over 170 ms for subnormal ones. The bound on every gap is
+// proven on the simulated clock above; on a shared machine a rare gap can
+// stretch even in CPU time (a sibling thread on the core, a stolen virtual
+// CPU), so here most gaps have to lie near 10 ms.
 TEST(RunCalculation, AsksAboutEveryTenMillisecondsEvenInSubnormalStates) {
   for (double speed : {10.0, 1e-310}) {
     OrbitState s{};
@@ -131,7 +136,10 @@ TEST(RunCalculation, AsksAboutEveryTenMillisecondsEvenInSubnormalStates) {
     const RunResult result = RunCalculation(s, questions);
     EXPECT_TRUE(result.stoppedByCaller);
     ASSERT_EQ(questions.gaps.size(), 20u);
-    EXPECT_LE(*std::max_element(questions.gaps.begin(), questions.gaps.end()), 40 * kMs) << speed;
+    const auto nearTen =
+        std::count_if(questions.gaps.begin(), questions.gaps.end(),
+                      [](std::int64_t gap) { return gap >= 9 * kMs && gap <= 20 * kMs; });
+    EXPECT_GE(nearTen, 15) << speed << ": " << ::testing::PrintToString(questions.gaps);
     if (speed < 1) {
       EXPECT_EQ(std::fpclassify(s.y), FP_SUBNORMAL);
     }
