@@ -123,8 +123,8 @@ struct QuestionTimes : RunObserver {
 // Real steps: a starting speed of 1e-310 km/s keeps y subnormal, and every
 // step about nine times slower than a normal one. A close or an Escape is
 // seen at the next question, so the gaps bound how long a run takes to stop.
-// Counting a fixed 2^20 steps between questions made them 25 ms apart for
-// normal steps and over 170 ms for subnormal ones. The bound on every gap is
+// Counting a fixed 2^20 steps between questions made them 10 to 30 ms apart
+// for normal steps, by machine, and over 170 ms for subnormal ones. The bound on every gap is
 // proven on the simulated clock above; on a shared machine a rare gap can
 // stretch even in CPU time (a sibling thread on the core, a stolen virtual
 // CPU), so here most gaps have to lie near 10 ms.
