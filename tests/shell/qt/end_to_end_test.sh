@@ -3,7 +3,8 @@
 # Starts the real program on a virtual X display, drives it with the keyboard
 # through a default run, and checks the picture on the screen pixel by pixel.
 # Then Quit must end it with 0; the same run at 1.5x must fill the window with
-# hard edges; and a close request during a long run must end it with 0 at once.
+# hard edges; Escape must stop a long run and leave its picture; and a close
+# request during a long run must end it with 0 at once.
 #   end_to_end_test.sh <orbit-simulator> <output dir> [x11-close-window]
 set -euo pipefail
 
@@ -139,6 +140,22 @@ default_run() {
   wait_still || fail "the picture still changes after 18 s"
 }
 
+# A new program in a run of a million years.
+start_long_run() {
+  start_program
+  find_drawing 600
+  key_to_main alt+s
+  wait_for_dialog '^Enter orbit parameters$'
+  # From the button through distance and speed to the duration, which Tab
+  # selects whole.
+  xdotool key Tab Tab Tab
+  xdotool type 1e6
+  xdotool key Return
+  wait_for_dialog '^Ready\?$'
+  xdotool key Return
+  wait_gone '^Ready\?$'
+}
+
 start_program
 find_drawing 600
 cp shot.png start-up.png
@@ -188,18 +205,32 @@ if [ -z "$colours" ]; then pass "only the picture's colours at 1.5x"; else fail 
 key_to_main alt+q
 wait_exit "$pid" 10 || fail "Quit at 1.5x: status $?"
 
+# Escape stops a long run, once its track has gone round: the picture stays
+# still and the menu works again.
+start_long_run
+for ((i = 0; i < 100; i++)); do
+  import -window root shot.png
+  [ "$(count_colour 190 100 220 220 255,30,30)" -ge 300 ] && break
+  sleep 0.2
+done
+key_to_main Escape
+if wait_still; then pass "Escape stops the run"; else fail "the picture still changes after Escape"; fi
+expect_count 190 100 220 220 255,30,30 300 3000 "red track kept after Escape"
+key_to_main alt+s
+if wait_for_dialog '^Enter orbit parameters$'; then
+  pass "Start works again after Escape"
+else
+  fail "no parameter dialog after Escape"
+fi
+xdotool key Return
+wait_for_dialog '^Ready\?$'
+xdotool key Tab Return
+wait_gone '^Ready\?$'
+key_to_main alt+q
+if wait_exit "$pid" 10; then pass "Quit after Escape ends the program with 0"; else fail "Quit: $?"; fi
+
 if [ -n "$closer" ]; then
-  start_program
-  key_to_main alt+s
-  wait_for_dialog '^Enter orbit parameters$'
-  # From the button through distance and speed to the duration, which Tab
-  # selects whole.
-  xdotool key Tab Tab Tab
-  xdotool type 1e6
-  xdotool key Return
-  wait_for_dialog '^Ready\?$'
-  xdotool key Return
-  wait_gone '^Ready\?$'
+  start_long_run
   sleep 0.5
   "$closer" "$window"
   if wait_exit "$pid" 2; then
