@@ -351,13 +351,20 @@ TEST(QtMainWindow, QuitAndTheCloseBoxEndTheProgramWithZero) {
   }
 }
 
-DialogSteps::Step AcceptDuration(const char* duration) {
-  return [duration](QDialog& dialog) {
-    QLineEdit* field = dialog.findChildren<QLineEdit*>().at(2);
-    field->selectAll();
-    QTest::keyClicks(field, duration);
+// Types into the parameter dialog's fields, by their place in it, and goes on.
+DialogSteps::Step AcceptValues(std::vector<std::pair<int, const char*>> typed) {
+  return [typed](QDialog& dialog) {
+    for (const auto& [field, text] : typed) {
+      QLineEdit* edit = dialog.findChildren<QLineEdit*>().at(field);
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    }
     ButtonOf(dialog, "Cool. Let's go!")->click();
   };
+}
+
+DialogSteps::Step AcceptDuration(const char* duration) {
+  return AcceptValues({{2, duration}});
 }
 
 // Runs `act` once, queued, from the first frame that shows a run's scene: the
@@ -420,18 +427,6 @@ TEST(QtMainWindow, InputDuringARunIsDropped) {
   EXPECT_EQ(reached.count, 0);
   EXPECT_GE(world.program.orbit.t, 3000.0);
   EXPECT_EQ(world.platform.canvas().ColourAt(320, 320), kWhite) << "the picture was erased";
-}
-
-// Types into the parameter dialog's fields, by their place in it, and goes on.
-DialogSteps::Step AcceptValues(std::vector<std::pair<int, const char*>> typed) {
-  return [typed](QDialog& dialog) {
-    for (const auto& [field, text] : typed) {
-      QLineEdit* edit = dialog.findChildren<QLineEdit*>().at(field);
-      edit->selectAll();
-      QTest::keyClicks(edit, text);
-    }
-    ButtonOf(dialog, "Cool. Let's go!")->click();
-  };
 }
 
 // A run of normal steps, and one whose every step is about nine times slower
