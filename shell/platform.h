@@ -62,10 +62,10 @@ class Platform {
   virtual void Erase() = 0;
   // Makes what was drawn on the canvas visible.
   virtual void Present() = 0;
-  // Told after every plotted point of a run, and about every 10 ms inside a
-  // long batch. May show the picture so far, once frame.Complete() has
-  // brought it up to date; returns false when the run has to stop: the user
-  // stopped it (Escape) or is closing the window.
+  // Told after every plotted point of a run, and about every 10 ms of
+  // Nanoseconds() however long the batches. May show the picture so far, once
+  // frame.Complete() has brought it up to date; returns false when the run
+  // has to stop: the user stopped it (Escape) or is closing the window.
   virtual bool PresentDuringRun(RunFrame& frame) = 0;
   // Whether the user asked to close the main window while a command was
   // running: the program then ends once the command has stopped.
