@@ -2,7 +2,6 @@
 #include "run_pacer.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "calculation_run.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -93,14 +93,6 @@ TEST(RunPacer, AClockThatStandsStillOrGoesBackAsksNothingAndCapsTheCount) {
     }
     EXPECT_EQ(pacer.stepsPerRead(), kMostStepsPerRead) << step;
   }
-}
-
-// The thread's CPU time: what the steps really cost, however busy the machine
-// is with other work.
-std::int64_t ThreadCpuNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 // Notes the gap before each question on the thread's CPU clock and stops

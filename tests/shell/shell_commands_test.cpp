@@ -17,6 +17,7 @@
 #include "run_drawing.h"
 #include "scene.h"
 #include "startup_picture.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -274,6 +275,34 @@ TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrameAndEndsTheProgram) {
   EXPECT_EQ(world.program.flags.RunConfirmed, 0);
   const std::vector<std::string> ending(world.platform.log.end() - 2, world.platform.log.end());
   EXPECT_EQ(ending, (std::vector<std::string>{"destroy", "quit 0"}));
+}
+
+// A close is seen at the run's next frame and ends the program within 100 ms,
+// even when every step is about nine times slower on subnormal numbers (a
+// starting speed of 1e-310 km/s). At worst a close comes just after a frame:
+// the longest gap between frames, then the way from a frame to the end.
+// Timed on the thread's CPU clock, which a busy machine does not stretch.
+TEST(MainWindow, ClosingDuringALongRunEndsTheProgramWithinATenthOfASecond) {
+  for (const char* speed : {"10", "1e-310"}) {
+    World<RecordingCanvas> world;
+    world.platform.cpuClock = true;
+    world.platform.closeAt = ThreadCpuNanoseconds() + 300'000'000;
+    world.platform.script = {
+        Params({{IDC_SPEED, speed}, {IDC_DURATION, "1e6"}, {IDC_TIMESTEP, "1e-9"}}), Go()};
+    world.platform.Choose(CMD_START);
+    const std::vector<std::string> ending(world.platform.log.end() - 2, world.platform.log.end());
+    EXPECT_EQ(ending, (std::vector<std::string>{"destroy", "quit 0"})) << speed;
+    EXPECT_LT(world.program.orbit.t, 1.0) << speed;
+
+    const std::vector<std::int64_t>& times = world.platform.frameTimes;
+    ASSERT_GE(times.size(), 2u) << speed;
+    std::int64_t longestGap = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+      longestGap = std::max(longestGap, times[i] - times[i - 1]);
+    }
+    const std::int64_t toTheEnd = world.platform.destroyedAt - times.back();
+    EXPECT_LT(longestGap + toTheEnd, 100'000'000) << speed;
+  }
 }
 
 // Escape stops a run, after the last point of a batch or inside one batch of

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "resource_ids.h"
 #include "templates.h"
+#include "thread_clock.h"
 
 void FakePlatform::Choose(std::uint16_t command) {
   if (program_ != nullptr) {
@@ -94,11 +95,20 @@ bool FakePlatform::PresentDuringRun(RunFrame& frame) {
     frame.Complete();
     ++shownFrames;
   }
-  closeRequested = closeRequested || frames == closeAfterFrames;
+  if (cpuClock) {
+    frameTimes.push_back(Nanoseconds());
+  }
+  closeRequested =
+      closeRequested || frames == closeAfterFrames || (closeAt >= 0 && Nanoseconds() >= closeAt);
   return !closeRequested && frames != escapeAfterFrames;
 }
 
+std::int64_t FakePlatform::Nanoseconds() {
+  return cpuClock ? ThreadCpuNanoseconds() : now += clockStep;
+}
+
 void FakePlatform::DestroyMainWindow() {
+  destroyedAt = Nanoseconds();
   log.push_back("destroy");
   if (program_ != nullptr) {
     MainWndProc(*program_, WM_DESTROY, 0);

@@ -42,8 +42,9 @@ class FakePlatform final : public Platform {
   void Present() override { ++presents; }
   bool PresentDuringRun(RunFrame& frame) override;
   bool CloseRequested() override { return closeRequested; }
-  // A clock that moves by clockStep at every reading, and only then.
-  std::int64_t Nanoseconds() override { return now += clockStep; }
+  // A clock that moves by clockStep at every reading, and only then; with
+  // cpuClock, the thread's CPU time.
+  std::int64_t Nanoseconds() override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 
@@ -52,9 +53,16 @@ class FakePlatform final : public Platform {
   int closeAfterFrames = -1;
   // Escape is pressed after this many frames of a run; never when < 0.
   int escapeAfterFrames = -1;
+  // The close box is clicked once the clock has passed this; never when < 0.
+  std::int64_t closeAt = -1;
   bool closeRequested = false;
   std::int64_t now = 0;
   std::int64_t clockStep = 0;
+  bool cpuClock = false;
+  // The clock when the main window was destroyed, and at every frame offered
+  // on the CPU clock.
+  std::int64_t destroyedAt = -1;
+  std::vector<std::int64_t> frameTimes;
 
   // What happened, in order: "open MyDialog", "press 200", "command 1005",
   // "erase", "message", "destroy", "quit 0", "unanswered MyDialog".
