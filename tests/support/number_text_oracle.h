@@ -2,11 +2,12 @@
 #pragma once
 
 // A slow, independent reading of what FormatNumber's text stands for: the
-// exact decimal expansion of the double, rounded half up first to 17 and then
-// to N significant digits, read back by the C library.
+// exact decimal expansion of the double as the C library prints it, rounded
+// half up first to 17 and then to N significant digits, read back by the C
+// library.
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +21,7 @@ struct Decimal {
 // 800 digits after the point hold every double's expansion in full.
 inline Decimal ExactDecimal(double magnitude) {
   char text[900] = {};
-  std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 800);
+  std::snprintf(text, sizeof text, "%.800e", magnitude);
   Decimal d;
   d.digits = std::string(1, text[0]) + std::string(text + 2, text + 802);
   d.exponent = std::atoi(text + 803) + 1;

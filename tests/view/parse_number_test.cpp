@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,9 @@
 #include <random>
 #include <span>
 #include <string>
+
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
 
 #include "number_text.h"
 
@@ -209,7 +211,7 @@ TEST(ParseNumberTest, ShortestTextsOfRandomDoublesReadBack) {
       continue;
     }
     char text[40] = {};
-    std::to_chars(text, text + sizeof text - 1, x);
+    fmt::format_to_n(text, sizeof text - 1, "{}", x);
     EXPECT_EQ(Bits(Parse(text)), Bits(x)) << text;
   }
 }

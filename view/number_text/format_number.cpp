@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if !defined(__cpp_lib_to_chars)
+#define FMT_HEADER_ONLY
+#include <fmt/compile.h>
+#endif
+
 #include "number_text.h"
 
 namespace {
@@ -75,8 +80,8 @@ BinaryParts BinaryPartsOf(double magnitude) {
   return parts;
 }
 
-// std::to_chars rounds to 17 digits half to even on the exact value, while
-// this form rounds half up on the 18th digit. The two differ only on an
+// A correctly rounded 17-digit text rounds half to even on the exact value,
+// while this form rounds half up on the 18th digit. The two differ only on an
 // exact tie: the exact value has exactly 18 significant digits, the last a 5.
 // With |x| = m * 2^e and m odd: for e >= 0, |x| is an integer whose digits,
 // trailing zeros dropped, either end in an even digit or number at most 16,
@@ -111,10 +116,24 @@ void SetDigitsOfTie(DecimalForm& form, std::uint64_t eighteen_digits, int expone
   form.exponent = exponent;
 }
 
+// The correctly rounded 17 significant digits of a finite positive value as
+// "d.dddddddddddddddde-xx"; returns the end of the text. Correct rounding has
+// one answer, so the standard library, where it has floating-point to_chars,
+// and {fmt}, where it has not (WebAssembly's libc++), write the same text.
+char* SeventeenDigitsScientific(double magnitude, char* first, char* last) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, magnitude, std::chars_format::scientific, kFormDigits - 1).ptr;
+#else
+  return fmt::format_to_n(first, static_cast<std::size_t>(last - first), FMT_COMPILE("{:.16e}"),
+                          magnitude)
+      .out;
+#endif
+}
+
 // Steps: (1) non-finite values get their marker; (2) zero is "0" with E = 0;
 // (3) an exact tie is raised from the exact digits; (4) everything else takes
-// the correctly rounded 17 digits from std::to_chars, whose text is
-// "d.dddddddddddddddde-xx" with two or three exponent digits.
+// the correctly rounded 17 digits, whose text has two or three exponent
+// digits.
 DecimalForm DecimalFormOf(double value) {
   DecimalForm form;
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -147,13 +166,13 @@ DecimalForm DecimalFormOf(double value) {
     return form;
   }
   char scientific[32];
-  const auto result = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                    std::chars_format::scientific, kFormDigits - 1);
+  const char* end =
+      SeventeenDigitsScientific(magnitude, scientific, scientific + sizeof scientific);
   form.text[0] = scientific[0];
   std::memcpy(form.text + 1, scientific + 2, kFormDigits - 1);
   form.length = kFormDigits;
   int exponent = 0;
-  for (const char* p = scientific + kFormDigits + 3; p != result.ptr; ++p) {
+  for (const char* p = scientific + kFormDigits + 3; p != end; ++p) {
     exponent = exponent * 10 + (*p - '0');
   }
   form.exponent = (scientific[kFormDigits + 2] == '-' ? -exponent : exponent) + 1;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <fast_float/fast_float.h>
+
 #include "number_text.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kKeptDigits = 800;
 constexpr std::int64_t kExponentCeiling = 100'000'000'000'000'000;
 
 // Below 10^-330 a value is less than half the smallest subnormal, from
-// 10^310 on it is above the largest double: no need to ask std::from_chars.
+// 10^310 on it is above the largest double: no need to ask fast_float.
 constexpr std::int64_t kLowestPower = -330;
 constexpr std::int64_t kHighestPower = 310;
 
@@ -140,7 +142,7 @@ bool TryExactQuotient(const Mantissa& mantissa, std::int64_t exponent, double& m
   return true;
 }
 
-// Hands std::from_chars a bounded form "d.ddd...e<power>" of the number:
+// Hands fast_float a bounded form "d.ddd...e<power>" of the number:
 // at most kKeptDigits digits plus a sticky one, and an exponent it can read.
 double NearestDouble(const Mantissa& mantissa, std::int64_t exponent) {
   SignificantDigits digits(mantissa);
@@ -167,7 +169,8 @@ double NearestDouble(const Mantissa& mantissa, std::int64_t exponent) {
   *out++ = 'e';
   out = std::to_chars(out, text + sizeof text, power).ptr;
   double magnitude = 0.0;
-  const auto result = std::from_chars(text, out, magnitude, std::chars_format::scientific);
+  const auto result =
+      fast_float::from_chars(text, out, magnitude, fast_float::chars_format::scientific);
   if (result.ec == std::errc::result_out_of_range) {
     return power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
@@ -179,7 +182,7 @@ double NearestDouble(const Mantissa& mantissa, std::int64_t exponent) {
 // Steps: (1) skip blanks; (2) one sign, directly followed by the number;
 // (3) the mantissa, and no mantissa means +0 whatever the sign; (4) the
 // exponent part; (5) the nearest double, the common short texts exactly by
-// one multiplication or division, the rest through std::from_chars.
+// one multiplication or division, the rest through fast_float.
 double ParseNumber(const char* text, const char** end) {
   if (end != nullptr) {
     *end = text;
