@@ -6,9 +6,12 @@
 #include <cstdint>
 
 // The calling thread's CPU time in nanoseconds: what its work really cost,
-// however busy the machine is with other work.
+// however busy the machine is with other work. Where there is no such clock
+// (WebAssembly under node), the steady clock stands in.
 inline std::int64_t ThreadCpuNanoseconds() {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  }
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The browser edition's entry points: main sets up the program and shows the
+// start-up picture, then the page calls in for every menu command.
+
+#include <emscripten/emscripten.h>
+
+#include "calculation_run.h"
+#include "program.h"
+#include "raster_canvas.h"
+#include "resource_names.h"
+#include "run_drawing.h"
+#include "startup_picture.h"
+#include "templates.h"
+#include "web_platform.h"
+
+namespace {
+
+// The program lives as long as the page; main returns at once.
+WebPlatform& ThePlatform() {
+  static WebPlatform platform;
+  return platform;
+}
+
+Program& TheProgram() {
+  static Program program{ThePlatform(), ThePlatform().canvas()};
+  return program;
+}
+
+// clang-format off
+EM_JS(void, page_add_menu_item, (const char* text, int command), {
+  Module.page.addMenuItem(UTF8ToString(text), command);
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_menu_command(int command) {
+  ThePlatform().OnMenuCommand(static_cast<std::uint16_t>(command));
+}
+
+// A Start and its whole run on a canvas of its own up to the finished
+// picture, without frames: the work orbit_bench's drawn runs time
+// (PlainDrawnRun, for scripts/web bench).
+EMSCRIPTEN_KEEPALIVE void web_draw_run(double distance, double speed, double duration, double step,
+                                       double markers) {
+  static RasterCanvas canvas;
+  OrbitState s{};
+  PlotMemory plot{};
+  const OrbitParams values{distance, speed, duration, step, markers};
+  DrawnRun drawing(canvas, plot, BeginCalculation(canvas, plot, s, values));
+  RunCalculation(s, drawing);
+  drawing.Flush();
+}
+
+}  // extern "C"
+
+int main() {
+  WebPlatform& platform = ThePlatform();
+  platform.Attach(TheProgram());
+  if (const MenuTemplate* menu = FindMenu(kMenuName)) {
+    for (const MenuItemTemplate& item : menu->items) {
+      page_add_menu_item(item.text, item.command);
+    }
+  }
+  DrawStartupPicture(platform.canvas());
+  platform.Present();
+  return 0;
+}

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// The one place that speaks to the page. The page_* functions below are the
+// whole bridge: each hands one request to the page's script (page.js), which
+// owns the DOM; the asynchronous ones suspend the module until the page
+// answers.
+
+#include "web_platform.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "main_window.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
+  Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(int, page_alphabet_width, (), { return Module.page.alphabetWidth(); });
+EM_JS(int, page_char_height, (), { return Module.page.charHeight(); });
+EM_JS(void, page_open_dialog, (int handle, const char* title, int x, int y, int width, int height), {
+  Module.page.openDialog(handle, UTF8ToString(title), x, y, width, height);
+});
+EM_JS(void, page_add_control, (int handle, const char* kind, int id, const char* text, int x, int y,
+                               int width, int height, bool tabStop), {
+  Module.page.addControl(handle, UTF8ToString(kind), id, UTF8ToString(text), x, y, width, height,
+                         tabStop);
+});
+EM_JS(void, page_focus_control, (int handle, int index), {
+  Module.page.focusControl(handle, index);
+});
+EM_JS(void, page_set_item_text, (int handle, int id, const char* text), {
+  Module.page.setItemText(handle, id, UTF8ToString(text));
+});
+EM_JS(int, page_item_text_size, (int handle, int id), {
+  return lengthBytesUTF8(Module.page.itemText(handle, id)) + 1;
+});
+EM_JS(void, page_copy_item_text, (int handle, int id, char* buffer, int size), {
+  stringToUTF8(Module.page.itemText(handle, id), buffer, size);
+});
+EM_JS(void, page_close_dialog, (int handle), { Module.page.closeDialog(handle); });
+EM_ASYNC_JS(int, page_wait_for_press, (int handle), {
+  return await Module.page.waitForPress(handle);
+});
+EM_ASYNC_JS(void, page_show_message, (const char* title, const char* text), {
+  await Module.page.showMessage(UTF8ToString(title), UTF8ToString(text));
+});
+// Resolves at the next animation frame; 0 when the run has to stop: the user
+// pressed Escape or the page is going away.
+EM_ASYNC_JS(int, page_next_frame, (), { return await Module.page.nextFrame(); });
+EM_JS(void, page_program_ended, (), { Module.page.programEnded(); });
+// clang-format on
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DefaultButton:
+      return "default-button";
+    case ControlKind::Button:
+      return "button";
+    case ControlKind::Label:
+      return "label";
+    case ControlKind::CentredLabel:
+      return "centred-label";
+    case ControlKind::Field:
+      return "field";
+    case ControlKind::ReadoutField:
+      return "readout";
+  }
+  return "label";
+}
+
+}  // namespace
+
+WebPlatform::OpenDialog* WebPlatform::FindOpen(DialogHandle dialog) {
+  for (OpenDialog* open : openDialogs_) {
+    if (open->handle == dialog) {
+      return open;
+    }
+  }
+  return nullptr;
+}
+
+void WebPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) {
+  const DialogFontMetrics metrics{AverageCharWidthOfAlphabet(page_alphabet_width()),
+                                  page_char_height()};
+  OpenDialog open{nextHandle_++, false};
+  const PixelRect frame =
+      DialogUnitsToPixels(dialog.x, dialog.y, dialog.width, dialog.height, metrics);
+  page_open_dialog(open.handle, dialog.title, frame.x, frame.y, frame.width, frame.height);
+  int firstTabStop = -1;
+  for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+    const ControlTemplate& control = dialog.controls[i];
+    const PixelRect r =
+        DialogUnitsToPixels(control.x, control.y, control.width, control.height, metrics);
+    const bool tabStop = (control.style & WS_TABSTOP) != 0;
+    page_add_control(open.handle, KindName(control.kind), control.id, control.text, r.x, r.y,
+                     r.width, r.height, tabStop);
+    if (tabStop && firstTabStop < 0) {
+      firstTabStop = static_cast<int>(i);
+    }
+  }
+
+  openDialogs_.push_back(&open);
+  // A procedure that returns true leaves the first focus to the platform.
+  const bool platformFocus = procedure(program, open.handle, WM_INITDIALOG, 0);
+  if (platformFocus && firstTabStop >= 0) {
+    page_focus_control(open.handle, firstTabStop);
+  }
+  while (!open.ended) {
+    const int pressed = page_wait_for_press(open.handle);
+    sliceStart_ = emscripten_get_now();
+    procedure(program, open.handle, WM_COMMAND, static_cast<std::uintptr_t>(pressed));
+  }
+  page_close_dialog(open.handle);
+  openDialogs_.pop_back();
+}
+
+void WebPlatform::SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) {
+  page_set_item_text(dialog, item, std::string(text).c_str());
+}
+
+std::string WebPlatform::GetItemText(DialogHandle dialog, std::uint16_t item) {
+  const int size = page_item_text_size(dialog, item);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  page_copy_item_text(dialog, item, text.data(), size);
+  text.resize(static_cast<std::size_t>(size - 1));
+  return text;
+}
+
+void WebPlatform::EndDialog(DialogHandle dialog) {
+  if (OpenDialog* open = FindOpen(dialog)) {
+    open->ended = true;
+  }
+}
+
+void WebPlatform::ShowMessage(DialogHandle, std::string_view title, std::string_view text) {
+  page_show_message(std::string(title).c_str(), std::string(text).c_str());
+  sliceStart_ = emscripten_get_now();
+}
+
+void WebPlatform::SendCommand(std::uint16_t command) {
+  if (program_ != nullptr) {
+    MainWndProc(*program_, WM_COMMAND, command);
+  }
+}
+
+void WebPlatform::Erase() {
+  canvas_.EraseToBlack();
+  Present();
+}
+
+void WebPlatform::Present() {
+  const std::size_t count =
+      static_cast<std::size_t>(canvas_.width()) * static_cast<std::size_t>(canvas_.height());
+  rgba_.resize(count * 4);
+  const std::uint32_t* pixels = canvas_.pixels();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t pixel = pixels[i];
+    rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  page_present(rgba_.data(), canvas_.width(), canvas_.height());
+}
+
+bool WebPlatform::PresentDuringRun(RunFrame& frame) {
+  if (!frame.WorthAClockReading() || emscripten_get_now() - sliceStart_ < kRunSliceMs) {
+    return true;
+  }
+  frame.Complete();
+  Present();
+  const bool goOn = page_next_frame() != 0;
+  sliceStart_ = emscripten_get_now();
+  return goOn;
+}
+
+void WebPlatform::DestroyMainWindow() {
+  if (destroyed_) {
+    return;
+  }
+  destroyed_ = true;
+  if (program_ != nullptr) {
+    MainWndProc(*program_, WM_DESTROY, 0);
+  } else {
+    PostQuit(0);
+  }
+}
+
+void WebPlatform::PostQuit(int) {
+  page_program_ended();
+}
+
+void WebPlatform::OnMenuCommand(std::uint16_t command) {
+  if (program_ == nullptr || inCommand_ || destroyed_) {
+    return;
+  }
+  inCommand_ = true;
+  sliceStart_ = emscripten_get_now();
+  MainWndProc(*program_, WM_COMMAND, command);
+  inCommand_ = false;
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform.h"
+#include "raster_canvas.h"
+#include "templates.h"
+
+// Work a run does between two animation frames: long enough that the frames
+// cost the run little, short enough that the page answers at once.
+inline constexpr double kRunSliceMs = 12.0;
+
+// The window system as a web page provides it: the page's canvas shows the
+// raster canvas, and dialogs are built in the page from the templates. Modal
+// waits (dialogs, messages, the frames of a run) suspend the module until the
+// page answers, so the procedures run as they do on the desktop.
+class WebPlatform final : public Platform {
+ public:
+  RasterCanvas& canvas() { return canvas_; }
+  // The program whose window procedure the menu talks to.
+  void Attach(Program& program) { program_ = &program; }
+
+  void ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) override;
+  void SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) override;
+  std::string GetItemText(DialogHandle dialog, std::uint16_t item) override;
+  void EndDialog(DialogHandle dialog) override;
+  void ShowMessage(DialogHandle owner, std::string_view title, std::string_view text) override;
+  void SendCommand(std::uint16_t command) override;
+  void Erase() override;
+  void Present() override;
+  bool PresentDuringRun(RunFrame& frame) override;
+  // A page has no close box: leaving it stops a run, and the page goes with it.
+  bool CloseRequested() override { return false; }
+  void DestroyMainWindow() override;
+  void PostQuit(int exitCode) override;
+
+  // From the page's menu: one command, handled to its end. The page sends no
+  // other input until it has returned.
+  void OnMenuCommand(std::uint16_t command);
+
+ private:
+  struct OpenDialog {
+    DialogHandle handle;
+    bool ended;
+  };
+  OpenDialog* FindOpen(DialogHandle dialog);
+
+  RasterCanvas canvas_;
+  // The canvas in the byte order of the page's image data.
+  std::vector<std::uint8_t> rgba_;
+  Program* program_ = nullptr;
+  std::vector<OpenDialog*> openDialogs_;
+  DialogHandle nextHandle_ = 1;
+  double sliceStart_ = 0;
+  bool inCommand_ = false;
+  bool destroyed_ = false;
+};
