@@ -120,13 +120,24 @@ void BM_OneBatchMillionStepRun(benchmark::State& state) {
 }
 BENCHMARK(BM_OneBatchMillionStepRun)->Unit(benchmark::kMillisecond);
 
-void BM_DrawnMillionStepRun(benchmark::State& state) {
+// A Start and its whole run, drawn on a raster canvas. scripts/web bench
+// times the same work in the browser edition against these.
+void DrawnRunOf(benchmark::State& state, const OrbitParams& values) {
   RasterCanvas canvas;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlainDrawnRun(canvas, OrbitParams{.duration = kLongDuration}));
+    benchmark::DoNotOptimize(PlainDrawnRun(canvas, values));
   }
 }
+
+void BM_DrawnMillionStepRun(benchmark::State& state) {
+  DrawnRunOf(state, OrbitParams{.duration = kLongDuration});
+}
 BENCHMARK(BM_DrawnMillionStepRun)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnDefaultRun(benchmark::State& state) {
+  DrawnRunOf(state, OrbitParams{});
+}
+BENCHMARK(BM_DrawnDefaultRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
