@@ -6,8 +6,8 @@
 
 // The operating system's side of writing an output file, and the two other
 // things orbit-snapshot asks of it (is standard error a terminal, clean up on
-// an interrupt). Only system_file_posix.cpp implements these; a Windows
-// build puts its own implementation beside it. Each call returns 0 or the
+// an interrupt). system_file_posix.cpp implements these, and
+// system_file_windows.cpp for the Windows build. Each call returns 0 or the
 // error number of the call that failed.
 
 struct SystemFile {

@@ -20,12 +20,6 @@ class QMainWindow;
 class QWidget;
 class RunInputFilter;
 
-// The outer size and position the main window asks for.
-inline constexpr int kMainWindowX = 20;
-inline constexpr int kMainWindowY = 20;
-inline constexpr int kMainWindowOuterWidth = 640;
-inline constexpr int kMainWindowOuterHeight = 480;
-
 // The face that stands in on this system for the one a dialog template names,
 // at the template's point size: the named face where it is installed,
 // otherwise the nearest face with the same character height.

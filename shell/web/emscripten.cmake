@@ -18,14 +18,7 @@ add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/libcxx_compat.h")
 add_compile_options(-msimd128 -mbulk-memory)
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
 
-# The header-only libraries come from Debian's /usr/include, which cannot be
-# searched as a whole without mixing the host's C library into the build.
-set(orbit_debian_headers "${CMAKE_BINARY_DIR}/debian_headers")
-file(MAKE_DIRECTORY "${orbit_debian_headers}")
-foreach(library fmt fast_float)
-  file(CREATE_LINK "/usr/include/${library}" "${orbit_debian_headers}/${library}" SYMBOLIC)
-endforeach()
-include_directories(SYSTEM "${orbit_debian_headers}")
+include(${PROJECT_SOURCE_DIR}/cmake/debian_header_libraries.cmake)
 
 if(BUILD_TESTING)
   # GoogleTest from the sources Debian's libgtest-dev ships; its warnings are

@@ -181,14 +181,17 @@ TEST(ParseNumberTest, LongTexts) {
 }
 
 // The C library reads the same grammar once "d" is spelled "e"; with glibc
-// it rounds correctly, so the two must agree to the bit.
+// and mingw-w64 it rounds correctly, so the two must agree to the bit. Text
+// that converts to nothing is +0, which mingw-w64 says as -0 after a sign.
 double ReferenceParse(std::string text) {
   for (char& c : text) {
     if (c == 'd' || c == 'D') {
       c = 'e';
     }
   }
-  return std::strtod(text.c_str(), nullptr);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? 0.0 : value;
 }
 
 TEST(ParseNumberTest, RandomTextsAgreeWithTheCLibrary) {

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "main_window.h"
+#include "program.h"
+#include "startup_picture.h"
+#include "win32_platform.h"
+
+// Last, after every header of ours (see there).
+#include "windows_api.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  Win32Platform platform(instance);
+  Program program{platform, platform.canvas()};
+  platform.Attach(program);
+  DrawStartupPicture(platform.canvas());
+  if (!platform.CreateMainWindow(showCommand)) {
+    return 0;
+  }
+  return platform.RunMessageLoop();
+}

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: MIT
+// The one place that speaks Win32. In order: text conversion and the input a
+// run drops, the window and dialog procedures Windows calls, then
+// Win32Platform itself: the main window and its menu, painting, modal dialogs
+// and their items, and the frames and input of a run.
+
+#include "win32_platform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "dialog_template_words.h"
+#include "main_window.h"
+#include "resource_names.h"
+#include "templates.h"
+
+// Last, after every header of ours (see there).
+#include "windows_api.h"
+
+namespace {
+
+// Frames during a run: often enough for the track to grow smoothly, seldom
+// enough that painting costs the run nothing worth measuring.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+
+constexpr const wchar_t* kWindowClassName = L"MyClass";
+constexpr const wchar_t* kWindowTitle = L"Orbit Simulator";
+
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring WideLatin1(const char* text) {
+  const std::vector<std::uint16_t> utf16 = Latin1ToUtf16(text);
+  return std::wstring(utf16.begin(), utf16.end() - 1);
+}
+
+bool IsEscapePress(const MSG& message) {
+  return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE;
+}
+
+// While a run draws, the window takes no input, as it did when the whole run
+// happened inside one command; clicks and keys from that time are dropped
+// rather than replayed afterwards. The close box and Alt+F4 still get through,
+// and Escape is heard before it is dropped: it stops the run.
+bool IsInputDroppedDuringRun(const MSG& message) {
+  if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+    return !(message.message == WM_SYSKEYDOWN && message.wParam == VK_F4);
+  }
+  if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
+    return true;
+  }
+  if (message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCXBUTTONDBLCLK) {
+    return message.wParam != HTCLOSE;
+  }
+  return false;
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* platform = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (platform == nullptr) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return platform->OnWindowMessage(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// One dialog while DialogBoxIndirectParam shows it.
+struct Win32OpenDialog {
+  DialogHandle handle;
+  DialogProc procedure;
+  Program& program;
+  HWND window = nullptr;
+};
+
+namespace {
+
+// Every message from WM_INITDIALOG on goes to our procedure, as Windows gives
+// it; what the procedure leaves, Windows' own dialog procedure does.
+INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
+    reinterpret_cast<Win32OpenDialog*>(lParam)->window = window;
+  }
+  auto* open = reinterpret_cast<Win32OpenDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+  if (open == nullptr) {
+    return FALSE;
+  }
+  return open->procedure(open->program, open->handle, message, wParam) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE__* instance) : instance_(instance) {}
+
+Win32Platform::~Win32Platform() = default;
+
+bool Win32Platform::CreateMainWindow(int showCommand) {
+  WNDCLASSW windowClass{};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = MainWindowProc;
+  windowClass.hInstance = instance_;
+  windowClass.hIcon = LoadIconW(instance_, Wide(kIconName).c_str());
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kWindowClassName;
+  if (RegisterClassW(&windowClass) == 0) {
+    return false;
+  }
+
+  HMENU menu = CreateMenu();
+  if (const MenuTemplate* menuTemplate = FindMenu(kMenuName)) {
+    for (const MenuItemTemplate& item : menuTemplate->items) {
+      AppendMenuW(menu, MF_STRING, item.command, WideLatin1(item.text).c_str());
+    }
+  }
+  window_ = CreateWindowExW(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, kMainWindowX,
+                            kMainWindowY, kMainWindowOuterWidth, kMainWindowOuterHeight, nullptr,
+                            menu, instance_, this);
+  if (window_ == nullptr) {
+    return false;
+  }
+  FitClientArea();
+  ShowWindow(window_, showCommand);
+  return true;
+}
+
+// 640 x 480 leaves the whole drawing in view with Windows 95's frame; where
+// the frame or the menu bar is larger, the window grows just enough.
+void Win32Platform::FitClientArea() {
+  RECT client{};
+  RECT outer{};
+  GetClientRect(window_, &client);
+  GetWindowRect(window_, &outer);
+  const int missingWidth = std::max(0, kClientWidth - static_cast<int>(client.right));
+  const int missingHeight = std::max(0, kClientHeight - static_cast<int>(client.bottom));
+  if (missingWidth > 0 || missingHeight > 0) {
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + missingWidth,
+                 outer.bottom - outer.top + missingHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+int Win32Platform::RunMessageLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+std::intptr_t Win32Platform::OnWindowMessage(HWND__* window, std::uint32_t message,
+                                             std::uintptr_t wParam, std::intptr_t lParam) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_COMMAND:
+      OnMenuCommand(wParam);
+      return 0;
+    case WM_CLOSE:
+      OnCloseRequested();
+      return 0;
+    case WM_DESTROY:
+      if (program_ != nullptr) {
+        MainWndProc(*program_, WM_DESTROY, wParam);
+      } else {
+        PostQuit(0);
+      }
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// The picture lives in the canvas; painting only copies it.
+void Win32Platform::OnPaint() {
+  PAINTSTRUCT paint{};
+  HDC context = BeginPaint(window_, &paint);
+  BITMAPINFO bitmap{};
+  bitmap.bmiHeader.biSize = sizeof(bitmap.bmiHeader);
+  bitmap.bmiHeader.biWidth = canvas_.width();
+  // A negative height puts the top row first, as the canvas stores it; its
+  // 0xFFRRGGBB words are a 32-bit DIB's blue, green, red bytes.
+  bitmap.bmiHeader.biHeight = -canvas_.height();
+  bitmap.bmiHeader.biPlanes = 1;
+  bitmap.bmiHeader.biBitCount = 32;
+  bitmap.bmiHeader.biCompression = BI_RGB;
+  StretchDIBits(context, 0, 0, canvas_.width(), canvas_.height(), 0, 0, canvas_.width(),
+                canvas_.height(), canvas_.pixels(), &bitmap, DIB_RGB_COLORS, SRCCOPY);
+  EndPaint(window_, &paint);
+}
+
+void Win32Platform::OnMenuCommand(std::uintptr_t wParam) {
+  if (program_ == nullptr || inCommand_ || destroyed_) {
+    return;
+  }
+  inCommand_ = true;
+  MainWndProc(*program_, WM_COMMAND, wParam);
+  inCommand_ = false;
+  if (closeRequested_) {
+    DestroyMainWindow();
+  }
+}
+
+void Win32Platform::OnCloseRequested() {
+  if (inCommand_) {
+    closeRequested_ = true;
+    return;
+  }
+  DestroyMainWindow();
+}
+
+void Win32Platform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure,
+                               Program& program) {
+  const std::vector<std::uint16_t> words = DialogTemplateWords(dialog);
+  Win32OpenDialog open{nextHandle_++, procedure, program};
+  openDialogs_.push_back(&open);
+  DialogBoxIndirectParamW(instance_, reinterpret_cast<const DLGTEMPLATE*>(words.data()), window_,
+                          TemplateDialogProc, reinterpret_cast<LPARAM>(&open));
+  openDialogs_.pop_back();
+}
+
+HWND__* Win32Platform::FindDialogWindow(DialogHandle dialog) const {
+  for (const Win32OpenDialog* open : openDialogs_) {
+    if (open->handle == dialog) {
+      return open->window;
+    }
+  }
+  return nullptr;
+}
+
+void Win32Platform::SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) {
+  if (HWND window = FindDialogWindow(dialog)) {
+    SetDlgItemTextW(window, item, Wide(text).c_str());
+  }
+}
+
+std::string Win32Platform::GetItemText(DialogHandle dialog, std::uint16_t item) {
+  HWND window = FindDialogWindow(dialog);
+  HWND control = window != nullptr ? GetDlgItem(window, item) : nullptr;
+  if (control == nullptr) {
+    return {};
+  }
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return Utf8(text);
+}
+
+void Win32Platform::EndDialog(DialogHandle dialog) {
+  if (HWND window = FindDialogWindow(dialog)) {
+    ::EndDialog(window, 0);
+  }
+}
+
+void Win32Platform::ShowMessage(DialogHandle owner, std::string_view title, std::string_view text) {
+  HWND ownerWindow = FindDialogWindow(owner);
+  MessageBoxW(ownerWindow != nullptr ? ownerWindow : window_, Wide(text).c_str(),
+              Wide(title).c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void Win32Platform::SendCommand(std::uint16_t command) {
+  if (program_ != nullptr) {
+    MainWndProc(*program_, WM_COMMAND, command);
+  }
+}
+
+void Win32Platform::Erase() {
+  canvas_.EraseToBlack();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32Platform::Present() {
+  InvalidateRect(window_, nullptr, FALSE);
+  lastFrame_.reset();
+}
+
+bool Win32Platform::PresentDuringRun(RunFrame& frame) {
+  if (frame.WorthAClockReading()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!lastFrame_ || now - *lastFrame_ >= kFrameInterval) {
+      frame.Complete();
+      InvalidateRect(window_, nullptr, FALSE);
+      UpdateWindow(window_);
+      PumpDuringRun();
+      lastFrame_ = now;
+    }
+  }
+  // An Escape stops the one run it was pressed in.
+  const bool escaped = std::exchange(escapePressed_, false);
+  return !escaped && !closeRequested_;
+}
+
+bool Win32Platform::CloseRequested() {
+  return closeRequested_;
+}
+
+void Win32Platform::PumpDuringRun() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Not ours to take: the message loop ends the program with it.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    escapePressed_ = escapePressed_ || IsEscapePress(message);
+    if (IsInputDroppedDuringRun(message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Platform::DestroyMainWindow() {
+  if (destroyed_) {
+    return;
+  }
+  destroyed_ = true;
+  DestroyWindow(window_);
+}
+
+void Win32Platform::PostQuit(int exitCode) {
+  PostQuitMessage(exitCode);
+}

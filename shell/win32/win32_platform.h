@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform.h"
+#include "raster_canvas.h"
+
+// Windows' handle types, named without including <windows.h> (see windows_api.h).
+struct HINSTANCE__;
+struct HWND__;
+struct Win32OpenDialog;
+
+// The window system as Win32 provides it: the main window with its menu bar
+// and its retained picture, and the dialogs laid out by DialogBoxIndirectParam
+// from our templates, so that their procedures hear from Windows itself.
+class Win32Platform final : public Platform {
+ public:
+  explicit Win32Platform(HINSTANCE__* instance);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  RasterCanvas& canvas() { return canvas_; }
+  // The program whose window procedure the menu and the close box talk to.
+  void Attach(Program& program) { program_ = &program; }
+  // False when the window class cannot be registered or the window made.
+  bool CreateMainWindow(int showCommand);
+  // Returns the exit code PostQuit was given.
+  int RunMessageLoop();
+
+  void ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) override;
+  void SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) override;
+  std::string GetItemText(DialogHandle dialog, std::uint16_t item) override;
+  void EndDialog(DialogHandle dialog) override;
+  void ShowMessage(DialogHandle owner, std::string_view title, std::string_view text) override;
+  void SendCommand(std::uint16_t command) override;
+  void Erase() override;
+  void Present() override;
+  bool PresentDuringRun(RunFrame& frame) override;
+  bool CloseRequested() override;
+  void DestroyMainWindow() override;
+  void PostQuit(int exitCode) override;
+
+  // The main window's messages, from its window procedure.
+  std::intptr_t OnWindowMessage(HWND__* window, std::uint32_t message, std::uintptr_t wParam,
+                                std::intptr_t lParam);
+
+ private:
+  void OnPaint();
+  // From the menu bar: one command, handled to its end.
+  void OnMenuCommand(std::uintptr_t wParam);
+  // From the close box: ends the program, after stopping a run in progress.
+  void OnCloseRequested();
+  void FitClientArea();
+  // Handles what the window needs while a run goes on; drops the user's input.
+  void PumpDuringRun();
+  HWND__* FindDialogWindow(DialogHandle dialog) const;
+
+  HINSTANCE__* instance_;
+  RasterCanvas canvas_;
+  HWND__* window_ = nullptr;
+  Program* program_ = nullptr;
+  std::vector<Win32OpenDialog*> openDialogs_;
+  DialogHandle nextHandle_ = 1;
+  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
+  bool inCommand_ = false;
+  bool closeRequested_ = false;
+  bool escapePressed_ = false;
+  bool destroyed_ = false;
+};
