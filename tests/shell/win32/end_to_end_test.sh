@@ -3,9 +3,9 @@
 # The Windows program under Wine on a virtual X display, driven by keys: a
 # default run whose picture must equal orbit-snapshot's to the pixel, Escape
 # ignored by the dialogs, Erase window, a time step the parameter dialog
-# refuses while it stays open, Quit ending the program with 0, and Alt+F4
-# ending it during a long run. Every wait is for something to show or go,
-# with a time limit.
+# refuses while it stays open, Quit ending the program with 0, Escape stopping
+# a long run, and Alt+F4 ending the program during one. Every wait is for
+# something to show or go, with a time limit.
 #   end_to_end_test.sh <orbit-simulator.exe> <wine-run.sh> <wine prefix>
 #                      <orbit-snapshot of this machine> <output dir>
 set -euo pipefail
@@ -186,21 +186,56 @@ else
   fail "the program is still running after Quit"
 fi
 
-# A run of a million years, closed with Alt+F4 while it draws: the run stops
-# and the program ends with 0; the menu key pressed before it does nothing.
+# A run of a billion years (hours), stopped with Escape, then run again and
+# closed with Alt+F4 while it draws: the program ends with 0, and the menu key
+# pressed before Alt+F4 does nothing.
 "$wine_run" --alone "$prefix" "$exe" &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --limit 1 --name '^Orbit Simulator$')
 xdotool windowfocus --sync "$window" key alt+s
 expect_shown '^Enter orbit parameters$' "Start opens the parameter dialog of a second program"
 xdotool key Tab Tab Tab
-xdotool type 1e6
+xdotool type 1e9
 xdotool key Return
-expect_shown '^Ready\?$' "a run of a million years is offered"
+expect_shown '^Ready\?$' "a run of a billion years is offered"
 xdotool key Return
 poll 10 gone '^Ready\?$' || fail "the confirmation stays after its button"
 import -window root run-started.png
 poll 10 screen_differs_from run-started.png || fail "the long run draws nothing"
+
+# Escape stops the run, keeps its picture and gives the menu back. Like
+# Alt+F4 below, it is repeated until the picture stands still, as keys that
+# reach Wine while the confirmation is still going away are the dialog's.
+# A long run changes the picture within a second: the track turns, the
+# markers and the read-outs grow.
+screen_still() {
+  import -window root still.png
+  sleep 1
+  ! screen_differs_from still.png
+}
+escape_stops_run() {
+  xdotool windowfocus --sync "$window" key Escape
+  screen_still
+}
+if poll 2 escape_stops_run && ! drawing_is_black; then
+  pass "Escape stops a long run and keeps its picture"
+else
+  fail "the long run goes on after Escape, or its picture is gone"
+fi
+xdotool windowfocus --sync "$window" key alt+h
+expect_shown '^Welcome to Selvanta$' "the menu works again after Escape"
+xdotool key Return
+poll 10 gone '^Welcome to Selvanta$' || fail "the about box's button leaves it open"
+
+# The same long run again, remembered by the parameter dialog.
+xdotool windowfocus --sync "$window" key alt+s
+expect_shown '^Enter orbit parameters$' "Start opens the parameter dialog after Escape"
+xdotool key Return
+expect_shown '^Ready\?$' "the long run is offered again"
+xdotool key Return
+poll 10 gone '^Ready\?$' || fail "the confirmation stays after its button"
+import -window root run-started.png
+poll 10 screen_differs_from run-started.png || fail "the second long run draws nothing"
 # Input during a run is dropped: an about box opened now would take the
 # Alt+F4 below for itself, and the program would go on.
 xdotool windowfocus --sync "$window" key alt+h
