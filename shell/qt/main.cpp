@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStringList>
-#include <QStyle>
 #include <cstdio>
 
 #include "main_window.h"
@@ -62,10 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QApplication::setStyle("Windows");
-  QApplication::setPalette(QApplication::style()->standardPalette());
-  QApplication::setFont(DialogFont());
-  QApplication::setQuitOnLastWindowClosed(false);
+  UseClassicLook();
 
   QtPlatform platform;
   Program program{platform, platform.canvas()};

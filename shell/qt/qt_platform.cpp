@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -217,6 +218,13 @@ QFont DialogFont() {
   const DialogTemplate* params = FindDialog(kParamsDialogName);
   assert(params != nullptr && "the parameter dialog's template is built in");
   return DialogFont(*params);
+}
+
+void UseClassicLook() {
+  QApplication::setStyle("Windows");
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  QApplication::setFont(DialogFont());
+  QApplication::setQuitOnLastWindowClosed(false);
 }
 
 DialogFontMetrics DialogMetricsOf(const QFont& font) {

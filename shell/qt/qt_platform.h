@@ -26,6 +26,10 @@ class RunInputFilter;
 QFont DialogFont(const DialogTemplate& dialog);
 // The dialogs' face, which the menu bar shares as the application font.
 QFont DialogFont();
+// The look of the program on every desktop: the Windows style with its own
+// palette and the dialogs' face. The application ends through Quit or the
+// close box, not when its last window happens to close.
+void UseClassicLook();
 DialogFontMetrics DialogMetricsOf(const QFont& font);
 
 // Where a window whose frame is `outer` in size goes when it asks for

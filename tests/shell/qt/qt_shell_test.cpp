@@ -38,9 +38,7 @@ QApplication& App() {
   static QApplication* app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* created = new QApplication(argc, argv);
-    QApplication::setStyle("Windows");
-    QApplication::setFont(DialogFont());
-    QApplication::setQuitOnLastWindowClosed(false);
+    UseClassicLook();
     return created;
   }();
   return *app;
