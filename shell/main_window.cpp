@@ -39,12 +39,6 @@ void OnConfirm(Program& program) {
   }
 }
 
-// A frame is worth a look at the clock after this many points or steps,
-// whichever come first. At the default step that is some 0.03 ms; even with the
-// slowest points the clock is read well within a frame's 16 ms.
-constexpr std::int64_t kPointsBetweenClockReadings = 64;
-constexpr std::int64_t kStepsBetweenClockReadings = 1 << 14;
-
 // A run in the window: the platform shows frames as the run goes, says when
 // it has to stop and keeps its time.
 class WindowRun : public DrawnRun, private RunFrame {
@@ -54,33 +48,23 @@ class WindowRun : public DrawnRun, private RunFrame {
   // Asked about every 10 ms of the platform's clock, so every question is
   // worth a look.
   bool KeepGoing() override {
-    stepsSinceReading_ = kStepsBetweenClockReadings;
+    clockGate_.Open();
     return program_.platform.PresentDuringRun(*this);
   }
   std::int64_t Nanoseconds() override { return program_.platform.Nanoseconds(); }
 
  protected:
   bool AfterPoint(const OrbitState& s) override {
-    ++pointsSinceReading_;
-    stepsSinceReading_ += s.stepsPerPlot;
+    clockGate_.CountPoint(s.stepsPerPlot);
     return program_.platform.PresentDuringRun(*this);
   }
 
  private:
-  bool WorthAClockReading() override {
-    if (pointsSinceReading_ < kPointsBetweenClockReadings &&
-        stepsSinceReading_ < kStepsBetweenClockReadings) {
-      return false;
-    }
-    pointsSinceReading_ = 0;
-    stepsSinceReading_ = 0;
-    return true;
-  }
+  bool WorthAClockReading() override { return clockGate_.Due(); }
   void Complete() override { Flush(); }
 
   Program& program_;
-  std::int64_t pointsSinceReading_ = 0;
-  std::int64_t stepsSinceReading_ = 0;
+  ClockReadingGate clockGate_;
 };
 
 // A run stopped with Escape leaves its picture and the menu to the user; one

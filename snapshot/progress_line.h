@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "run_drawing.h"
+
 // One line on standard error that a long run keeps rewriting: simulated time
 // of total, percent, steps per second and time left. It appears once the run
 // has taken a second, and only when enabled (standard error is a terminal and
@@ -15,20 +17,16 @@ class ProgressLine {
 
   explicit ProgressLine(bool enabled) : enabled_(enabled), started_(Clock::now()) {}
 
-  // Where the run stands: simulated years done, the duration, steps taken.
-  void Update(double t, double duration, std::int64_t steps) {
+  // Where the run stands after a plotted point: simulated years done, the
+  // duration, steps taken in all and in the point's batch.
+  void Update(double t, double duration, std::int64_t steps, std::int64_t batchSteps) {
     if (!enabled_) {
       return;
     }
-    // A look at the clock costs as much as a few steps: one every 64 points
-    // or 16384 steps, whichever comes first, still answers within
-    // milliseconds.
-    if (++pointsUnseen_ < kPointsPerLook && steps - stepsSeen_ < kStepsPerLook) {
-      return;
+    clockGate_.CountPoint(batchSteps);
+    if (clockGate_.Due()) {
+      Show(t, duration, steps, Clock::now());
     }
-    pointsUnseen_ = 0;
-    stepsSeen_ = steps;
-    Show(t, duration, steps, Clock::now());
   }
   // Takes the line away at the end of the run.
   void Clear();
@@ -36,13 +34,9 @@ class ProgressLine {
  private:
   void Show(double t, double duration, std::int64_t steps, Clock::time_point now);
 
-  static constexpr int kPointsPerLook = 64;
-  static constexpr std::int64_t kStepsPerLook = 16384;
-
   bool enabled_;
   bool shown_ = false;
-  int pointsUnseen_ = 0;
-  std::int64_t stepsSeen_ = 0;
+  ClockReadingGate clockGate_;
   Clock::time_point started_;
   Clock::time_point lastShown_{};
 };

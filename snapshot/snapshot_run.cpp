@@ -47,7 +47,7 @@ bool SnapshotRun::AfterPoint(const OrbitState& s) {
     outputsOk_ = outputsOk_ && outputs_.animation->ok();
   }
   if (outputs_.progress != nullptr) {
-    outputs_.progress->Update(t, s.duration, steps_);
+    outputs_.progress->Update(t, s.duration, steps_, s.stepsPerPlot);
   }
   return outputsOk_;
 }

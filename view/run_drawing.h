@@ -23,6 +23,36 @@ struct PlotCounts {
 PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
                             const OrbitParams& values);
 
+// Says when enough of a run has been computed since it last said so that a
+// look at the clock is worth its cost: after 64 points or 16384 steps,
+// whichever come first. At the default step that is some 0.03 ms, and even
+// the slowest points keep it well within a frame's 16 ms.
+class ClockReadingGate {
+ public:
+  // A plotted point and the steps of its batch.
+  void CountPoint(std::int64_t steps) {
+    ++points_;
+    steps_ += steps;
+  }
+  // The next question is answered yes, whatever has been counted.
+  void Open() { steps_ = kSteps; }
+  // True when a look is worth it; counting starts again from there.
+  bool Due() {
+    if (points_ < kPoints && steps_ < kSteps) {
+      return false;
+    }
+    points_ = 0;
+    steps_ = 0;
+    return true;
+  }
+
+ private:
+  static constexpr std::int64_t kPoints = 64;
+  static constexpr std::int64_t kSteps = 1 << 14;
+  std::int64_t points_ = 0;
+  std::int64_t steps_ = 0;
+};
+
 // A run drawn on a canvas: the scene and its labels, then every plotted
 // point. Front ends derive from it to present frames, to count or to stop.
 // The points are drawn lazily (see LazyPlot): Flush before the picture is
