@@ -14,8 +14,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/debian_header_libraries.cmake)
 find_path(ORBIT_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH
           REQUIRED)
 
-# Release programs are stripped, as users get them.
+# Release programs are stripped, as users get them. The linker leaves the
+# build time out of the header, so one commit always links the same bytes.
 string(APPEND CMAKE_EXE_LINKER_FLAGS_RELEASE " -s")
+add_link_options(-Wl,--no-insert-timestamp)
 # The icon goes into the exe through a resource script.
 enable_language(RC)
 
