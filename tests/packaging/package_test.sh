@@ -26,6 +26,11 @@ echo "package: $(basename "$deb")"
 
 lintian_says=$(lintian --allow-root "$deb" 2>&1) || fail "lintian failed"
 [ -z "$lintian_says" ] || fail "lintian: $lintian_says"
+# A build with Debian's own flags must have every hardening feature.
+if grep -q '^ORBIT_DISTRIBUTION_FLAGS:BOOL=ON$' "$build/CMakeCache.txt"; then
+  hardening=$(lintian --allow-root -I "$deb" 2>&1 | grep 'hardening-' || true)
+  [ -z "$hardening" ] || fail "lintian -I: $hardening"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 usr=$work/root/usr
@@ -69,6 +74,11 @@ for program in orbit-simulator orbit-snapshot; do
   elif ! zcat "$page" | grep -qF -- '\-\-version'; then
     fail "the manual page of $program does not list its options"
   fi
+done
+# The window program's page tells what happens in the window, too.
+for word in Start Escape Cancel FILES orbit-snapshot; do
+  zcat "$usr/share/man/man1/orbit-simulator.1.gz" | grep -qw -- "$word" ||
+    fail "the manual page of orbit-simulator does not name $word"
 done
 
 [ -s "$usr/share/doc/orbit-simulator/copyright" ] || fail "no copyright file"

@@ -4,9 +4,16 @@
 # names, and checks that the given files come out byte for byte the same, as
 # a distribution checks a reproducible package. Nothing is set by hand: the
 # build takes its dates from the commit.
-#   reproducible_test.sh <source folder> <workflow preset> <file>...
+#   reproducible_test.sh [--then <command>] <source folder> <workflow preset> <file>...
 # Files are named relative to the build folder; a '*' in a name is expanded.
+# The command, when given, is then run with {} standing for the first build
+# folder.
 set -euo pipefail
+then=()
+if [ "$1" = --then ]; then
+  read -ra then <<<"$2"
+  shift 2
+fi
 source=$1
 preset=$2
 shift 2
@@ -37,4 +44,7 @@ for pattern in "$@"; do
     fi
   done
 done
+if [ ${#then[@]} -gt 0 ]; then
+  "${then[@]//\{\}/$work/first/build/$preset}" || failures=$((failures + 1))
+fi
 exit $((failures > 0))
