@@ -17,5 +17,8 @@ struct RunRefusal {
 // A step a run can finish with: positive, finite, and with a batch size of at
 // least one that fits in 32 bits.
 bool StepCanCompleteRun(double dt);
+// The bound that rule puts on a step: the largest step it refuses, every
+// larger one (about 9.3e-12 years) it accepts. For the messages that say so.
+double SmallestRunStep();
 
 RunRefusal RefusalOf(const OrbitParams& values);

@@ -46,9 +46,13 @@ OrbitParams ReadParams(Program& program, DialogHandle dialog) {
 std::string RefusalMessage(const RunRefusal& refusal) {
   std::string message;
   if (refusal.timeStep) {
+    constexpr int kDigits = 2;
+    char smallest[FormatBufferSize(kDigits)];
     message +=
         "Calculation time step: enter a positive number of years, such as 0.001. "
-        "Steps below about 1e-11 years are too small for a run to finish.\n";
+        "Steps below about " +
+        std::string(FormatNumberInto(SmallestRunStep(), kDigits, smallest)) +
+        " years are too small for a run to finish.\n";
   }
   if (refusal.duration) {
     message += "Duration of calculation: enter a finite number of years, such as 3.\n";

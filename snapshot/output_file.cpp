@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output_file.h"
 
-#include <cstring>
-
 #include "message_text.h"
 
 namespace {
@@ -69,5 +67,5 @@ bool OutputFile::Finish(std::string& error) {
 }
 
 std::string OutputFile::Message(int errorNumber) const {
-  return "cannot write " + FileName(path_) + ": " + std::strerror(errorNumber);
+  return "cannot write " + snapshot::FileName(path_) + ": " + SystemErrorText(errorNumber);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "output_file.h"
 #include "run_rule.h"
@@ -17,15 +18,23 @@ namespace {
 constexpr int kFileError = 1;
 constexpr int kUsageError = 2;
 
-int Fail(int exitCode, const std::string& message) {
+void Say(const std::string& message) {
   std::fprintf(stderr, "orbit-snapshot: %s\n", message.c_str());
+}
+
+int Fail(int exitCode, const std::string& message) {
+  Say(message);
   return exitCode;
 }
 
 std::string RefusalMessage(const RunRefusal& refusal) {
   if (refusal.timeStep) {
-    return "--step cannot complete a run: it must be a positive number of years, not below "
-           "about 1e-11, so that a plotted point takes at most 2147483647 steps";
+    char smallest[16];
+    std::snprintf(smallest, sizeof smallest, "%.2g", SmallestRunStep());
+    return std::string(
+               "--step cannot complete a run: it must be a positive number of years, "
+               "not below about ") +
+           smallest + ", so that a plotted point takes at most 2147483647 steps";
   }
   return "--duration must be a finite number of years";
 }
@@ -44,11 +53,18 @@ int PrintText(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  MakeStandardDescriptorsValid();
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  std::vector<const char*> words;
+  for (const std::string& argument : arguments) {
+    words.push_back(argument.c_str());
+  }
+
   Options options;
   std::string error;
-  switch (ParseArguments(argc, argv, options, error)) {
+  switch (ParseArguments(static_cast<int>(words.size()), words.data(), options, error)) {
     case Command::kHelp:
-      return PrintText(kHelp);
+      return PrintText(HelpText());
     case Command::kVersion:
       return PrintText(std::string("orbit-snapshot ") + ORBIT_VERSION + "\n");
     case Command::kUsageError:
@@ -56,8 +72,14 @@ int main(int argc, char** argv) {
     case Command::kRun:
       break;
   }
+  if (!OutputsAreDistinct(options, error)) {
+    return Fail(kUsageError, error);
+  }
   if (const RunRefusal refusal = RefusalOf(options.values)) {
     return Fail(kUsageError, RefusalMessage(refusal));
+  }
+  if (const std::string warning = AnimationWarning(options); !warning.empty()) {
+    Say(warning);
   }
 
   RemoveTemporaryFilesOnInterrupt();

@@ -1,67 +1,108 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <iterator>
 #include <string_view>
 
+#include "calculation_run.h"
 #include "message_text.h"
 #include "number_text.h"
+#include "raster_canvas.h"
+#include "system_file.h"
 
-const char* const kHelp =
-    "Usage: orbit-snapshot [OPTION]...\n"
-    "Run one calculation as the window program runs it, without a window, and write\n"
-    "its picture, its track, an animation of it or a report on it.\n"
-    "\n"
-    "Values of the run:\n"
-    "  --distance=AU       starting distance from the sun (default 3)\n"
-    "  --speed=KMS         starting speed in km/s (default 10)\n"
-    "  --duration=YEARS    duration of the calculation (default 3)\n"
-    "  --step=YEARS        calculation time step (default 0.001)\n"
-    "  --markers=YEARS     time between two time markers (default 0.3)\n"
-    "\n"
-    "What to write, at least one; a FILE of - is standard output:\n"
-    "  --output=FILE       the picture as a PNG\n"
-    "  --track=FILE        every plotted point as CSV, the starting point first:\n"
-    "                      t,x,y,vx,vy,ax,ay in years, AU, AU/year and AU/year^2,\n"
-    "                      t being the time of the state, then the pixel px,py\n"
-    "  --animation=FILE    the run as it is drawn, as an animated GIF\n"
-    "  --report            the run's counts, the orbit's figures (semi-major axis,\n"
-    "                      eccentricity, period, energy at start and end, drift) and\n"
-    "                      the final state, as JSON on standard output\n"
-    "\n"
-    "How to write it:\n"
-    "  --scale=N           each pixel becomes an N x N block, N from 1 to 8\n"
-    "  --light             black and white swap, for projectors\n"
-    "  --frames=N          frames of the animation, 1 to 1000000 (default 300)\n"
-    "  --quiet             no progress line (shown only on a terminal, after 1 s)\n"
-    "  --help              display this help and exit\n"
-    "  --version           output version information and exit\n"
-    "\n"
-    "Numbers are read as the parameter dialog reads them (1.e-003, 1d3). A file is\n"
-    "written under a temporary name beside it and renamed when complete; a device\n"
-    "or a FIFO is written in place, a symbolic link is followed to its target.\n"
-    "\n"
-    "Examples:\n"
-    "  orbit-snapshot --output=orbit.png\n"
-    "                      the default run as a picture\n"
-    "  orbit-snapshot --speed=12 --duration=10 --output=wide.png\n"
-    "                      other values\n"
-    "  orbit-snapshot --output=slide.png --scale=3 --light\n"
-    "                      a picture for a projector, three times the size\n"
-    "  orbit-snapshot --track=track.csv\n"
-    "                      the plotted points as data\n"
-    "  orbit-snapshot --animation=run.gif --frames=100\n"
-    "                      the run as an animation of 100 frames\n"
-    "  orbit-snapshot --report --step=0.01\n"
-    "                      how much energy a coarser step loses\n"
-    "  orbit-snapshot --output=- | display\n"
-    "                      the picture shown by another program\n"
-    "\n"
-    "Exit status:\n"
-    "  0                   done\n"
-    "  1                   a file could not be written\n"
-    "  2                   a usage error\n"
-    "  130, 143            interrupted by SIGINT or SIGTERM\n";
+using snapshot::Quoted;
+
+namespace {
+
+constexpr const char* kOneOnStandardOutput =
+    "only one of --report and the files given as '-' (or as another name of standard "
+    "output) can go to standard output";
+
+constexpr double kFramesWithoutWarning = 1000;
+constexpr double kMegabytesWithoutWarning = 100;
+
+// The shortest text that reads back as `value`.
+std::string Shortest(double value) {
+  char text[32];
+  const auto [end, problem] = std::to_chars(text, text + sizeof text, value);
+  return problem == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+}  // namespace
+
+std::string HelpText() {
+  const OrbitParams defaults{};
+  const auto line = [](std::string_view option, const std::string& words) {
+    constexpr std::size_t kColumn = 22;
+    std::string text = "  " + std::string(option);
+    text.resize(kColumn, ' ');
+    return text + words + "\n";
+  };
+  const auto byDefault = [](double value) { return " (default " + Shortest(value) + ")"; };
+  return "Usage: orbit-snapshot [OPTION]...\n"
+         "Run one calculation as the window program runs it, without a window, and write\n"
+         "its picture, its track, an animation of it or a report on it.\n"
+         "\n"
+         "Values of the run:\n" +
+         line("--distance=AU", "starting distance from the sun" + byDefault(defaults.distance)) +
+         line("--speed=KMS", "starting speed in km/s" + byDefault(defaults.speed)) +
+         line("--duration=YEARS", "duration of the calculation" + byDefault(defaults.duration)) +
+         line("--step=YEARS", "calculation time step" + byDefault(defaults.timeStep)) +
+         line("--markers=YEARS",
+              "time between two time markers" + byDefault(defaults.markerInterval)) +
+         "\n"
+         "What to write, at least one; a FILE of - is standard output:\n"
+         "  --output=FILE       the picture as a PNG\n"
+         "  --track=FILE        every plotted point as CSV, the starting point first:\n"
+         "                      t,x,y,vx,vy,ax,ay in years, AU, AU/year and AU/year^2,\n"
+         "                      t being the time of the state, then the pixel px,py\n"
+         "  --animation=FILE    the run as it is drawn, as an animated GIF\n"
+         "  --report            the run's counts, the orbit's figures (semi-major axis,\n"
+         "                      eccentricity, period, energy at start and end, drift) and\n"
+         "                      the final state, as JSON on standard output\n"
+         "\n"
+         "How to write it:\n" +
+         line("--scale=N",
+              "each pixel becomes an N x N block, N from 1 to " + std::to_string(kLargestScale)) +
+         "  --light             black and white swap, for projectors\n" +
+         line("--frames=N", "frames of the animation, 1 to " + std::to_string(kMostFrames) +
+                                " (default " + std::to_string(kDefaultFrames) + ")") +
+         "  --quiet             no progress line (shown only on a terminal, after 1 s)\n"
+         "  --help              display this help and exit\n"
+         "  --version           output version information and exit\n"
+         "\n"
+         "Numbers are read as the parameter dialog reads them (1.e-003, 1d3). A file is\n"
+         "written under a temporary name beside it and renamed when complete, keeping\n"
+         "the owner and permissions of the file it replaces; a device, a FIFO and\n"
+         "standard output by any name (/dev/stdout, or the file it goes to) are written\n"
+         "in place, a symbolic link is followed to its target.\n"
+         "\n"
+         "Examples:\n"
+         "  orbit-snapshot --output=orbit.png\n"
+         "                      the default run as a picture\n"
+         "  orbit-snapshot --speed=12 --duration=10 --output=wide.png\n"
+         "                      other values\n"
+         "  orbit-snapshot --output=slide.png --scale=3 --light\n"
+         "                      a picture for a projector, three times the size\n"
+         "  orbit-snapshot --track=track.csv\n"
+         "                      the plotted points as data\n"
+         "  orbit-snapshot --animation=run.gif --frames=100\n"
+         "                      the run as an animation of 100 frames\n"
+         "  orbit-snapshot --report --step=0.01\n"
+         "                      how much energy a coarser step loses\n"
+         "  orbit-snapshot --output=- | display\n"
+         "                      the picture shown by another program\n"
+         "\n"
+         "Exit status:\n"
+         "  0                   done\n"
+         "  1                   a file could not be written\n"
+         "  2                   a usage error\n"
+         "On a signal such as SIGINT or SIGTERM the temporary files are removed and the\n"
+         "program ends by that signal (status 130 or 143 in the shell).\n";
+}
 
 namespace {
 
@@ -133,15 +174,16 @@ bool SetValue(Options& options, std::string_view name, const char* value, std::s
   std::int64_t whole = 0;
   if (name == "--scale") {
     if (!ReadWhole(value, 1, kLargestScale, whole)) {
-      error = "option --scale: " + Quoted(value) + " is not a whole number from 1 to 8";
+      error = "option --scale: " + Quoted(value) + " is not a whole number from 1 to " +
+              std::to_string(kLargestScale);
       return false;
     }
     options.scale = static_cast<int>(whole);
     return true;
   }
-  constexpr std::int64_t kMostFrames = 1000000;
   if (!ReadWhole(value, 1, kMostFrames, whole)) {
-    error = "option --frames: " + Quoted(value) + " is not a whole number from 1 to 1000000";
+    error = "option --frames: " + Quoted(value) + " is not a whole number from 1 to " +
+            std::to_string(kMostFrames);
     return false;
   }
   options.frames = whole;
@@ -176,7 +218,7 @@ bool CheckCombination(const Options& options, bool framesGiven, std::string& err
   const int onStandardOutput = (options.output == "-") + (options.track == "-") +
                                (options.animation == "-") + options.report;
   if (onStandardOutput > 1) {
-    error = "only one of --report and the files given as '-' can go to standard output";
+    error = kOneOnStandardOutput;
     return false;
   }
   return true;
@@ -224,4 +266,60 @@ Command ParseArguments(int argc, const char* const* argv, Options& options, std:
     framesGiven = framesGiven || name == "--frames";
   }
   return CheckCombination(options, framesGiven, error) ? Command::kRun : Command::kUsageError;
+}
+
+bool OutputsAreDistinct(const Options& options, std::string& error) {
+  using Kind = OutputIdentity::Kind;
+  const struct {
+    const char* option;
+    const std::string& path;
+  } files[] = {
+      {"--output", options.output}, {"--track", options.track}, {"--animation", options.animation}};
+  OutputIdentity identities[std::size(files)];
+  int onStandardOutput = options.report;
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    if (files[i].path.empty()) {
+      continue;
+    }
+    identities[i] = IdentifyOutput(files[i].path);
+    onStandardOutput += identities[i].kind == Kind::kStandardOutput;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (identities[i].kind != Kind::kStandardOutput && SameOutput(identities[j], identities[i])) {
+        error = std::string(files[j].option) + " and " + files[i].option +
+                " name the same file: " + Quoted(files[j].path, 4096) + " and " +
+                Quoted(files[i].path, 4096);
+        return false;
+      }
+    }
+  }
+  if (onStandardOutput > 1) {
+    error = kOneOnStandardOutput;
+    return false;
+  }
+  return true;
+}
+
+std::string AnimationWarning(const Options& options) {
+  if (options.animation.empty()) {
+    return {};
+  }
+  // A point every 0.02 years at the most, and the starting point. A run that
+  // goes far from the sun takes larger steps and plots fewer.
+  const double points =
+      options.values.duration / std::max(options.values.timeStep, kPlotSpacing) + 1;
+  const double frames = std::min(static_cast<double>(options.frames), std::max(points, 1.0));
+  // Whole frames of a long run compress to about 320 pixels a byte; frames
+  // that store only what changed come out smaller.
+  const double frameBytes =
+      static_cast<double>(kClientWidth) * kClientHeight * options.scale * options.scale / 320;
+  const double megabytes = frames * frameBytes / 1e6;
+  if (frames <= kFramesWithoutWarning && megabytes <= kMegabytesWithoutWarning) {
+    return {};
+  }
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "the animation will have about %.0f frames, up to about %.0f MB; --frames "
+                "sets fewer",
+                frames, megabytes);
+  return text;
 }

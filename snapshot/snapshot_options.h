@@ -8,6 +8,7 @@
 
 inline constexpr int kDefaultFrames = 300;
 inline constexpr int kLargestScale = 8;
+inline constexpr std::int64_t kMostFrames = 1000000;
 
 struct Options {
   OrbitParams values;
@@ -28,4 +29,12 @@ enum class Command { kRun, kHelp, kVersion, kUsageError };
 // `error`, in one line.
 Command ParseArguments(int argc, const char* const* argv, Options& options, std::string& error);
 
-extern const char* const kHelp;
+// --help, with the defaults the program starts with.
+std::string HelpText();
+
+// Two outputs that are one file, whatever their names, or more than one
+// output on standard output, are a usage error said in `error`.
+bool OutputsAreDistinct(const Options& options, std::string& error);
+
+// What to tell before a long or large animation is written, or nothing.
+std::string AnimationWarning(const Options& options);

@@ -117,6 +117,9 @@ TEST(StepCanCompleteRun, AcceptsOnlyPositiveStepsWithAFittingBatch) {
       // A batch of exactly 2^31 steps is one too many; just below it fits.
       {kPlotSpacing / 2147483648.0, false},
       {std::nextafter(kPlotSpacing / 2147483648.0, 1.0), true},
+      // The bound the messages quote.
+      {SmallestRunStep(), false},
+      {std::nextafter(SmallestRunStep(), 1.0), true},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(StepCanCompleteRun(row.dt), row.ok) << row.dt;

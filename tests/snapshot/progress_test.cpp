@@ -76,7 +76,7 @@ TEST_F(Progress, ShowsOnATerminalOnly) {
   EXPECT_EQ(DrainTerminal(quietTerminal), "");
   for (const pid_t pid : {notTerminal, quiet, shown}) {
     kill(pid, SIGINT);
-    EXPECT_EQ(WaitSnapshot(pid), 130);
+    EXPECT_EQ(WaitSnapshot(pid), -SIGINT);
   }
   EXPECT_EQ(ReadFile(logs.Path("log")), "");
   close(terminal);

@@ -7,11 +7,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -243,21 +246,126 @@ void WaitForFiles(const ScratchFolder& folder, std::size_t count) {
   }
 }
 
-TEST_F(SafeOutput, InterruptRemovesTheTemporaryFiles) {
-  const struct {
-    int signal;
-    int exitCode;
-  } rows[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGPIPE, 141}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.signal);
+// Every signal that ends the program unless caught.
+TEST_F(SafeOutput, EndingSignalsRemoveTheTemporaryFiles) {
+  for (const int signalNumber :
+       {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM}) {
+    SCOPED_TRACE(signalNumber);
     const pid_t pid =
         StartSnapshot({"--duration", "1e7", "--output", scratch.Path("a.png"), "--track",
                        scratch.Path("t.csv"), "--animation", scratch.Path("a.gif")},
                       logs.Path("log"));
     WaitForFiles(scratch, 3);
-    ASSERT_EQ(kill(pid, row.signal), 0);
-    EXPECT_EQ(WaitSnapshot(pid), row.exitCode);
+    ASSERT_EQ(kill(pid, signalNumber), 0);
+    EXPECT_EQ(WaitSnapshot(pid), -signalNumber);
     EXPECT_EQ(scratch.Listing(), "");
+  }
+}
+
+// The cases of files by other names, other owners and other endings, run by
+// the shell as a user types them. Each runs as whoever runs the tests and,
+// when that is root, again as an ordinary user (nobody); then as root, the
+// user's files can be given to another user. In the scripts $SNAP is
+// orbit-snapshot, $RUNNER the user running it and $OTHER another user;
+// `check` gets the shell's $STATUS of `run` and its standard error in $ERR.
+struct FileCase {
+  const char* name;
+  const char* setup;  // as root (or whoever runs the tests)
+  const char* run;    // as $RUNNER, in a folder of its own
+  const char* check;  // true when all is well
+};
+
+const FileCase kFileCases[] = {
+    {"/dev/stdout appended to by the caller", "",
+     "printf 'keep\\n' > f; \"$SNAP\" --track=/dev/stdout >> f",
+     "[ $STATUS = 0 ] && [ \"$(head -n 1 f)\" = keep ] && sed -n 2p f | grep -q '^t,x,y'"},
+    {"the report and the picture on one file", "", "\"$SNAP\" --report --output=/dev/stdout > f",
+     "[ $STATUS = 2 ] && [ ! -s f ]"},
+    {"x and ./x, new", "", "\"$SNAP\" --output=x --track=./x", "[ $STATUS = 2 ] && [ ! -e x ]"},
+    {"x and ./x", "", "echo old > x; \"$SNAP\" --output=x --track=./x",
+     "[ $STATUS = 2 ] && [ \"$(cat x)\" = old ]"},
+    {"x and a link to x", "", "echo old > x; ln -s x l; \"$SNAP\" --output=x --animation=l",
+     "[ $STATUS = 2 ] && [ \"$(cat x)\" = old ]"},
+    {"x and $PWD/x", "", "\"$SNAP\" --track=x --output=\"$PWD/x\"",
+     "[ $STATUS = 2 ] && [ ! -e x ]"},
+    {"a hard link and x", "", "echo old > x; ln x h; \"$SNAP\" --output=h --track=x",
+     "[ $STATUS = 2 ] && [ \"$(cat x)\" = old ]"},
+    {"standard output closed", "", "echo old > f; \"$SNAP\" --output=f --track=- >&-",
+     "[ $STATUS = 1 ] && [ \"$(cat f)\" = old ] && grep -q 'standard output' \"$ERR\""},
+    {"a name of 250 bytes", "", "\"$SNAP\" --output=$(printf %0250d 0)",
+     "[ $STATUS = 0 ] && [ -s $(printf %0250d 0) ] && [ \"$(ls -A)\" = $(printf %0250d 0) ]"},
+    {"a file size limit", "", "ulimit -f 100; \"$SNAP\" --track=t.csv --duration=100",
+     "[ $STATUS = $((128 + 25)) ] && [ -z \"$(ls -A)\" ]"},
+    {"a setuid file of the user's own", "printf old > x; chown $RUNNER:$RUNNER x; chmod 4755 x",
+     "\"$SNAP\" --output=x", "[ $STATUS = 0 ] && [ \"$(stat -c %u:%a x)\" = $RUNNER:755 ]"},
+    // Root gives the file back; anyone else may not take it.
+    {"another user's setuid file", "printf old > x; chown $OTHER:$OTHER x; chmod 4666 x",
+     "\"$SNAP\" --output=x",
+     "if [ $RUNNER = 0 ]; then [ $STATUS = 0 ] && [ \"$(stat -c %u:%g:%a x)\" = $OTHER:$OTHER:666 "
+     "];"
+     " else [ $STATUS = 1 ] && [ \"$(cat x)\" = old ] && grep -q 'another user' \"$ERR\"; fi"},
+    {"a read-only file in a writable folder", "printf old > x; chown $RUNNER:$RUNNER x; chmod 444 x",
+     "\"$SNAP\" --output=x",
+     "if [ $RUNNER = 0 ]; then [ $STATUS = 0 ] && [ \"$(stat -c %a x)\" = 444 ];"
+     " else [ $STATUS = 1 ] && [ \"$(cat x)\" = old ] && grep -q 'Permission denied' \"$ERR\"; fi"},
+    // Where the machine protects such links (fs.protected_symlinks), the
+    // kernel refuses to follow it; elsewhere the link is followed.
+    {"a link planted by another user in a sticky folder",
+     "mkdir s; chmod 1777 s; printf old > victim; chown $RUNNER:$RUNNER victim; ln -s ../victim s/l;"
+     " chown -h $OTHER s/l",
+     "\"$SNAP\" --output=s/l",
+     "if [ \"$(cat /proc/sys/fs/protected_symlinks)\" = 1 ]; then [ $STATUS = 1 ] &&"
+     " [ \"$(cat victim)\" = old ] && grep -q 'Permission denied' \"$ERR\"; else [ $STATUS = 0 ]; "
+     "fi"},
+};
+
+int Shell(const std::string& script, const std::string& folder, const std::string& user) {
+  setenv("CASE_SCRIPT", script.c_str(), 1);
+  setenv("CASE_FOLDER", folder.c_str(), 1);
+  const std::string as =
+      user.empty() ? "" : "setpriv --reuid=" + user + " --regid=" + user + " --clear-groups ";
+  const int status = std::system(
+      ("cd \"$CASE_FOLDER\" && " + as + "sh -c \"$CASE_SCRIPT\" >/dev/null 2>>\"$ERR\"").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(SafeOutput, FilesByAnyNameOfAnyOwnerAndEveryEnding) {
+  // Reachable by every user the cases run as.
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+  const std::string program = scratch.Path("orbit-snapshot");
+  std::filesystem::copy_file(ORBIT_SNAPSHOT, program);
+  setenv("SNAP", program.c_str(), 1);
+  std::vector<uid_t> runners = {geteuid()};
+  if (geteuid() == 0) {
+    runners.push_back(65534);
+  }
+  for (const uid_t runner : runners) {
+    const uid_t other = runner == 0 ? 65534 : 65533;
+    setenv("RUNNER", std::to_string(runner).c_str(), 1);
+    setenv("OTHER", std::to_string(other).c_str(), 1);
+    int number = 0;
+    for (const FileCase& row : kFileCases) {
+      SCOPED_TRACE(std::string(row.name) + " as user " + std::to_string(runner));
+      const std::string folder =
+          scratch.Path("case" + std::to_string(runner) + "-" + std::to_string(number++));
+      const std::string err = folder + ".err";
+      std::filesystem::create_directory(folder);
+      WriteText(err, "");
+      if (runner != geteuid()) {
+        ASSERT_EQ(chown(folder.c_str(), runner, runner), 0);
+        ASSERT_EQ(chown(err.c_str(), runner, runner), 0);
+      }
+      setenv("ERR", err.c_str(), 1);
+      if (Shell(row.setup, folder, "") != 0) {
+        std::cout << "skipped, its set-up needs root: " << row.name << "\n";
+        continue;
+      }
+      const bool asOther = runner != geteuid();
+      const int status = Shell(row.run, folder, asOther ? std::to_string(runner) : "");
+      setenv("STATUS", std::to_string(status).c_str(), 1);
+      EXPECT_EQ(Shell(row.check, folder, ""), 0)
+          << "status " << status << ", said: " << ReadFile(err);
+    }
   }
 }
 

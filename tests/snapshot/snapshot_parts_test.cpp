@@ -15,6 +15,9 @@
 
 namespace {
 
+using snapshot::FileName;
+using snapshot::Quoted;
+
 // Counts past 2^31 and 2^32, where 32-bit counters would wrap.
 TEST(FrameSchedule, SpreadsFramesEvenlyOverLongRuns) {
   const struct {
@@ -99,6 +102,22 @@ TEST(Quoted, CutsLongValuesAndHidesControlCharacters) {
       // Characters, not bytes: a cut never splits one.
       {std::string(39, 'x') + "éé", "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxé…'"},
       {"a\nb\x1b[2J\x7f", "'a?b?[2J?'"},
+      // C1 controls, raw (0x9B is CSI on some terminals) or encoded, and a
+      // direction override: one '?' per byte.
+      {"a\x9b"
+       "2Jb",
+       "'a?2Jb'"},
+      {"a\xc2\x9b"
+       "b",
+       "'a??b'"},
+      {"\xe2\x80\xaegnp.exe",
+       "'???"
+       "gnp.exe'"},
+      // Invalid UTF-8: a lone lead, an overlong '/', a surrogate, past U+10FFFF.
+      {"\xc3x\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+       "'?x?????????"
+       "'"},
+      {"орбита Übung_Ω snap😀", "'орбита Übung_Ω snap😀'"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(Quoted(row.value), row.quoted);

@@ -88,7 +88,7 @@ int WaitSnapshot(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 Outcome RunSnapshot(const std::vector<std::string>& arguments, const std::string& stdoutPath,

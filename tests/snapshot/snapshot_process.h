@@ -11,7 +11,7 @@
 
 // orbit-snapshot run as a user runs it, without a shell in between.
 struct Outcome {
-  int exitCode = -1;  // -1 when ended by a signal
+  int exitCode = -1;  // minus the signal's number when a signal ended it
   std::string out;
   std::string err;
 };
