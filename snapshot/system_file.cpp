@@ -132,6 +132,17 @@ void DiscardSystemFile(SystemFile& file) {
   }
 }
 
+std::string SystemErrorText(int errorNumber) {
+  switch (errorNumber) {
+    case os::kOtherOwner:
+      return "it belongs to another user, and a replacement could not keep its owner";
+    case os::kGroupNotKept:
+      return "a replacement could not keep its group";
+    default:
+      return std::strerror(errorNumber);
+  }
+}
+
 bool SameOutput(const OutputIdentity& a, const OutputIdentity& b) {
   using Kind = OutputIdentity::Kind;
   if (a.kind != b.kind || a.kind == Kind::kUnknown || a.kind == Kind::kDevice) {

@@ -13,7 +13,6 @@ namespace snapshot::os {
 // Our own reasons, below every error number.
 inline constexpr int kOtherOwner = -1;
 inline constexpr int kGroupNotKept = -2;
-inline constexpr int kStandardOutputClosed = -3;
 
 // Decides where `path` is written: standard output, in place (descriptor
 // set), or through a temporary file beside `file.target`, with what the

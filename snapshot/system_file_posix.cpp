@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "system_file.h"
 #include "system_file_os.h"
@@ -289,17 +288,6 @@ void EndBySignal(int signalNumber) {
 }
 
 }  // namespace snapshot::os
-
-std::string SystemErrorText(int errorNumber) {
-  switch (errorNumber) {
-    case snapshot::os::kOtherOwner:
-      return "it belongs to another user, and a replacement could not keep its owner";
-    case snapshot::os::kGroupNotKept:
-      return "a replacement could not keep its group";
-    default:
-      return std::strerror(errorNumber);
-  }
-}
 
 OutputIdentity IdentifyOutput(const std::string& path) {
   using Kind = OutputIdentity::Kind;

@@ -1,61 +1,124 @@
 // SPDX-License-Identifier: MIT
-// The C runtime's calls behind output files on Windows: an exclusive
-// temporary file beside the target, _commit, a rename that replaces, the
-// interrupt handler that removes temporary files, _isatty. Windows has no
-// links to follow in the way POSIX has, so the path is the target.
-#include "system_file.h"
-
+// The Windows calls behind output files. Names are UTF-8 inside the program
+// and UTF-16 at the wide API, so that any name Windows takes is written as
+// it is, whatever the code page. Windows has no links to follow in the way
+// POSIX has, so the path is the target; a replacement goes in with
+// ReplaceFileW, which keeps the replaced file's attributes and security.
+#include <windows.h>
+// After windows.h, which it needs.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <shellapi.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "system_file.h"
+#include "system_file_os.h"
 
 namespace {
 
-// The handler may only read what is complete: a slot's path is written
-// before it is marked used.
-constexpr int kSlots = 8;
-constexpr std::size_t kPathCapacity = 1024;
-char temporaryPaths[kSlots][kPathCapacity];
-volatile std::sig_atomic_t slotUsed[kSlots];
+bool standardOutputClosedAtStart = false;
 
-void OnInterrupt(int signalNumber) {
-  for (int i = 0; i < kSlots; ++i) {
-    if (slotUsed[i] != 0) {
-      _unlink(temporaryPaths[i]);
-    }
-  }
-  _exit(128 + signalNumber);
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGBREAK};
+
+std::wstring Wide(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
 }
 
-constexpr int kCleanedUpSignals[] = {SIGINT, SIGTERM, SIGBREAK};
-
-int TakeSlot(const std::string& path) {
-  if (path.size() >= kPathCapacity) {
-    return -1;
-  }
-  for (int i = 0; i < kSlots; ++i) {
-    if (slotUsed[i] == 0) {
-      std::memcpy(temporaryPaths[i], path.c_str(), path.size() + 1);
-      slotUsed[i] = 1;
-      return i;
-    }
-  }
-  return -1;
+std::string Utf8(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
 }
 
-void FreeSlot(SystemFile& file) {
-  if (file.slot >= 0) {
-    slotUsed[file.slot] = 0;
-    file.slot = -1;
+// A failed Windows call's error as an error number strerror can say.
+int ErrorNumberOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
   }
+}
+
+struct FileNumbers {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+};
+
+// FileIdInfo, unlike GetFileInformationByHandle, needs no access to the
+// attributes, which a redirected standard output may not have.
+bool NumbersOf(HANDLE handle, FileNumbers& numbers) {
+  FILE_ID_INFO information;
+  if (GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandleEx(handle, FileIdInfo, &information, sizeof information)) {
+    return false;
+  }
+  std::uint64_t halves[2];
+  static_assert(sizeof halves == sizeof information.FileId.Identifier);
+  std::memcpy(halves, information.FileId.Identifier, sizeof halves);
+  numbers.volume = information.VolumeSerialNumber;
+  numbers.index = halves[0] ^ halves[1];
+  return true;
+}
+
+bool IsStandardOutput(const FileNumbers& numbers) {
+  // Wine knows no volume for a standard output it was given by the shell.
+  FileNumbers out;
+  return !standardOutputClosedAtStart && NumbersOf(GetStdHandle(STD_OUTPUT_HANDLE), out) &&
+         (out.volume == numbers.volume || out.volume == 0) && out.index == numbers.index;
+}
+
+int UseStandardOutput(SystemFile& file) {
+  file.descriptor = _fileno(stdout);
+  if (standardOutputClosedAtStart || file.descriptor < 0) {
+    file.descriptor = -1;
+    return EBADF;
+  }
+  file.standardOutput = true;
+  // Pictures are bytes: no line ending may be changed on the way out.
+  _setmode(file.descriptor, _O_BINARY);
+  return 0;
+}
+
+// Any file, folder or device, opened only to be looked at.
+HANDLE OpenToLookAt(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// ReplaceFileW takes only full paths with backslashes.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    return path;
+  }
+  full.resize(length);
+  return full;
 }
 
 // Either slash separates folders on Windows.
@@ -63,24 +126,48 @@ std::size_t LastSeparator(const std::string& path) {
   return path.find_last_of("/\\");
 }
 
-int OpenTemporary(SystemFile& file) {
+}  // namespace
+
+namespace snapshot::os {
+
+int ResolveTarget(const std::string& path, SystemFile& file) {
+  if (path == "-") {
+    return UseStandardOutput(file);
+  }
+  file.target = path;
+  const int descriptor = _wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  if (descriptor < 0) {
+    return errno == ENOENT ? 0 : errno;
+  }
+  // NUL, CON and pipes are written in place.
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  FileNumbers numbers;
+  if (!NumbersOf(handle, numbers)) {
+    file.descriptor = descriptor;
+    return 0;
+  }
+  _close(descriptor);
+  if (IsStandardOutput(numbers)) {
+    return UseStandardOutput(file);
+  }
+  file.kept.replacing = true;
+  return 0;
+}
+
+int CreateTemporary(SystemFile& file) {
   const std::size_t separator = LastSeparator(file.target);
   const std::string folder =
       separator == std::string::npos ? std::string() : file.target.substr(0, separator + 1);
-  const std::string name =
-      separator == std::string::npos ? file.target : file.target.substr(separator + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = folder + "." + name + "." + std::to_string(_getpid()) + "-" +
-                                  std::to_string(attempt) + ".part";
+  const unsigned seed = static_cast<unsigned>(_getpid()) * 2654435761u ^ GetTickCount();
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, ".os%06x", (seed + attempt * 40503u) & 0xFFFFFFu);
+    const std::string candidate = folder + name;
     file.descriptor =
-        _open(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        _wopen(Wide(candidate).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
     if (file.descriptor >= 0) {
       file.temporary = candidate;
-      file.slot = TakeSlot(candidate);
-      if (file.slot < 0) {
-        DiscardSystemFile(file);
-        return EMFILE;
-      }
       return 0;
     }
     if (errno != EEXIST) {
@@ -90,101 +177,141 @@ int OpenTemporary(SystemFile& file) {
   return EEXIST;
 }
 
-// A rename's error as an error number strerror can say.
-int ErrorNumberOf(const std::error_code& error) {
-  const std::error_condition condition = error.default_error_condition();
-  return condition.category() == std::generic_category() ? condition.value() : EACCES;
-}
-
-}  // namespace
-
-int OpenSystemFile(const std::string& path, SystemFile& file) {
-  file.target = path;
-  if (path == "-") {
-    file.standardOutput = true;
-    file.descriptor = _fileno(stdout);
-    // Pictures are bytes: no line ending may be changed on the way out.
-    _setmode(file.descriptor, _O_BINARY);
-    return 0;
-  }
-  std::error_code statusError;
-  const std::filesystem::file_status status = std::filesystem::status(path, statusError);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    file.descriptor = _open(path.c_str(), _O_WRONLY | _O_BINARY);
-    return file.descriptor < 0 ? errno : 0;
-  }
-  // Replacing would get round a file the user may not write.
-  if (std::filesystem::exists(status) && _access(path.c_str(), 2) != 0) {
+int WriteSome(int descriptor, const char* bytes, std::size_t size, std::size_t& written) {
+  constexpr std::size_t kLargestWrite = 1 << 30;
+  const int count =
+      _write(descriptor, bytes, static_cast<unsigned>(size < kLargestWrite ? size : kLargestWrite));
+  if (count < 0) {
     return errno;
   }
-  return OpenTemporary(file);
-}
-
-int WriteSystemFile(SystemFile& file, const char* bytes, std::size_t size) {
-  constexpr std::size_t kLargestWrite = 1 << 30;
-  while (size > 0) {
-    const unsigned int chunk =
-        static_cast<unsigned int>(size < kLargestWrite ? size : kLargestWrite);
-    const int written = _write(file.descriptor, bytes, chunk);
-    if (written < 0) {
-      return errno;
-    }
-    if (written == 0) {
-      return EIO;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+  if (count == 0) {
+    return EIO;
   }
+  written = static_cast<std::size_t>(count);
   return 0;
 }
 
-int CommitSystemFile(SystemFile& file) {
-  if (file.standardOutput) {
-    file.descriptor = -1;
+int SyncFile(int descriptor) {
+  return _commit(descriptor) != 0 ? errno : 0;
+}
+
+int CloseFile(int descriptor) {
+  return _close(descriptor) != 0 ? errno : 0;
+}
+
+int ReplaceTarget(const std::string& temporary, const std::string& target) {
+  const std::wstring from = FullPath(Wide(temporary));
+  const std::wstring to = FullPath(Wide(target));
+  if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr)) {
+      return 0;
+    }
+  } else if (MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
-  if (file.temporary.empty()) {
-    const int closed = _close(file.descriptor);
-    file.descriptor = -1;
-    return closed != 0 ? errno : 0;
+  return ErrorNumberOf(GetLastError());
+}
+
+// No allocation: this runs in the handler too.
+void RemoveFile(const char* path) {
+  wchar_t wide[4096];
+  if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, 4096) > 0) {
+    DeleteFileW(wide);
   }
-  int error = _commit(file.descriptor) != 0 ? errno : 0;
-  if (_close(file.descriptor) != 0 && error == 0) {
-    error = errno;
+}
+
+// The handler runs on a thread of its own; the list's order of writes keeps
+// it consistent without holding anything.
+void HoldEndings() {}
+void ReleaseEndings() {}
+
+void CatchEndings(void (*handler)(int)) {
+  for (const int signalNumber : kEndingSignals) {
+    std::signal(signalNumber, handler);
   }
-  file.descriptor = -1;
-  if (error == 0) {
-    // Unlike the C runtime's rename, this one replaces an existing target.
-    std::error_code renameError;
-    std::filesystem::rename(file.temporary, file.target, renameError);
-    if (renameError) {
-      error = ErrorNumberOf(renameError);
+}
+
+void EndBySignal(int signalNumber) {
+  _exit(128 + signalNumber);
+}
+
+}  // namespace snapshot::os
+
+OutputIdentity IdentifyOutput(const std::string& path) {
+  using Kind = OutputIdentity::Kind;
+  OutputIdentity identity;
+  if (path == "-") {
+    identity.kind = Kind::kStandardOutput;
+    return identity;
+  }
+  const std::wstring wide = Wide(path);
+  FileNumbers numbers;
+  if (const HANDLE handle = OpenToLookAt(wide); handle != INVALID_HANDLE_VALUE) {
+    const bool file = NumbersOf(handle, numbers);
+    CloseHandle(handle);
+    identity.kind = !file                       ? Kind::kDevice
+                    : IsStandardOutput(numbers) ? Kind::kStandardOutput
+                                                : Kind::kFile;
+    identity.volume = numbers.volume;
+    identity.index = numbers.index;
+    return identity;
+  }
+  if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return identity;
+  }
+  // A new file: its folder and its name, in capitals as the file system
+  // compares them.
+  wchar_t full[MAX_PATH * 4];
+  wchar_t* name = nullptr;
+  const DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, &name);
+  if (length == 0 || length >= MAX_PATH * 4 || name == nullptr) {
+    return identity;
+  }
+  std::wstring upper = name;
+  CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  *name = L'\0';
+  if (const HANDLE folder = OpenToLookAt(full); folder != INVALID_HANDLE_VALUE) {
+    if (NumbersOf(folder, numbers)) {
+      identity.kind = Kind::kNewFile;
+      identity.volume = numbers.volume;
+      identity.index = numbers.index;
+      identity.name = Utf8(upper);
     }
+    CloseHandle(folder);
   }
-  if (error != 0) {
-    _unlink(file.temporary.c_str());
-  }
-  FreeSlot(file);
-  file.temporary.clear();
-  return error;
+  return identity;
 }
 
-void DiscardSystemFile(SystemFile& file) {
-  if (file.descriptor >= 0 && !file.standardOutput) {
-    _close(file.descriptor);
-  }
-  file.descriptor = -1;
-  if (!file.temporary.empty()) {
-    _unlink(file.temporary.c_str());
-    FreeSlot(file);
-    file.temporary.clear();
+void MakeStandardDescriptorsValid() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (_get_osfhandle(descriptor) != -1) {
+      continue;
+    }
+    const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
+    if (opened >= 0 && opened != descriptor) {
+      _dup2(opened, descriptor);
+      _close(opened);
+    }
+    standardOutputClosedAtStart = standardOutputClosedAtStart || descriptor == 1;
   }
 }
 
-void RemoveTemporaryFilesOnInterrupt() {
-  for (const int signalNumber : kCleanedUpSignals) {
-    std::signal(signalNumber, OnInterrupt);
+// The arguments as typed, from the wide command line: the narrow one has
+// already lost what the code page cannot say.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return {argv, argv + argc};
   }
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) {
+    arguments.push_back(Utf8(wide[i]));
+  }
+  LocalFree(wide);
+  return arguments;
 }
 
 bool StandardErrorIsTerminal() {

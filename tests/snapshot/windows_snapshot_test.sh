@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # orbit-snapshot.exe under Wine against orbit-snapshot built for this machine,
 # for the default run and a second one: the same report and track, the last
-# bits of every double included, and the same picture, pixel for pixel; and
-# --animation, which this build cannot make, refused without a trace.
+# bits of every double included, and the same picture, pixel for pixel;
+# --animation, which this build cannot make, refused without a trace; and the
+# files' own rules: any Unicode name, NUL written in place, one file by two
+# names refused, standard output by its file's name appended to.
 #   snapshot_test.sh <orbit-snapshot.exe> <wine-run.sh> <wine prefix>
 #                    <orbit-snapshot of this machine> <output dir>
 set -euo pipefail
@@ -15,6 +17,10 @@ out=$5
 mkdir -p "$out"
 
 failures=0
+# The two builds encode PNGs differently: their pixels are compared.
+same_picture() {
+  [ -f "$2" ] && [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+}
 for arguments in "" "--distance 2 --speed 25.5 --duration 7 --step 2e-4 --markers 0.5"; do
   # shellcheck disable=SC2086  # the arguments are words
   "$reference" $arguments --report --output "$out/reference.png" --track "$out/reference.csv" \
@@ -45,6 +51,56 @@ if [ "$status" -ne 1 ] || [ ! -s "$out/animation.err" ] || ls "$out"/*.gif "$out
   echo "FAIL: --animation gave status $status, said '$(cat "$out/animation.err")' or left a file"
   failures=$((failures + 1))
 fi
+
+# Names in any script, kept exactly, from the wide command line.
+files=$out/files
+rm -rf "$files"
+mkdir -p "$files"
+"$reference" --output "$out/default.png" --track "$out/default.csv"
+for name in орбита.png Übung_Ω.png snap😀.png; do
+  (cd "$files" && "$wine_run" "$prefix" "$exe" --output="$name") || true
+  if ! same_picture "$out/default.png" "$files/$name"; then
+    echo "FAIL: no picture written as $name"
+    failures=$((failures + 1))
+  fi
+done
+# A replacement under a Unicode name, NUL, and standard output by the name
+# of the file it goes to, appended to as the shell says.
+echo old >"$files/орбита.png"
+printf 'keep\n' >"$files/log.csv"
+(
+  cd "$files"
+  "$wine_run" "$prefix" "$exe" --output=орбита.png --track=NUL &&
+    "$wine_run" "$prefix" "$exe" --track=log.csv >>log.csv
+) || echo "FAIL: status $? writing in place"
+if ! same_picture "$out/default.png" "$files/орбита.png" || [ "$(head -n 1 "$files/log.csv")" != keep ] ||
+  ! cmp -s <(tail -n +2 "$files/log.csv") "$out/default.csv"; then
+  echo "FAIL: a replacement, NUL or standard output by name went wrong"
+  failures=$((failures + 1))
+fi
+# One file by two names is a usage error, and nothing is written.
+windows_files="Z:${files//\//\\}"
+firsts=(x.png орбита.png new.png)
+seconds=(./X.PNG '.\орбита.png' "$windows_files\\new.png")
+for i in 0 1 2; do
+  status=0
+  (cd "$files" && "$wine_run" "$prefix" "$exe" --output="${firsts[i]}" --track="${seconds[i]}" \
+    2>/dev/null) || status=$?
+  if [ "$status" -ne 2 ] || [ -e "$files/x.png" ] || [ -e "$files/new.png" ]; then
+    echo "FAIL: ${firsts[i]} and ${seconds[i]} as two outputs gave status $status"
+    failures=$((failures + 1))
+  fi
+done
+shopt -s nullglob dotglob
+for left in "$files"/*; do
+  case ${left##*/} in
+    орбита.png | Übung_Ω.png | snap😀.png | log.csv) ;;
+    *)
+      echo "FAIL: left behind: $left"
+      failures=$((failures + 1))
+      ;;
+  esac
+done
 
 [ "$failures" -eq 0 ] && echo "orbit-snapshot.exe agrees with $(basename "$reference")"
 exit "$failures"
