@@ -143,6 +143,15 @@ std::string SystemErrorText(int errorNumber) {
   }
 }
 
+OutputIdentity IdentifyOutput(const std::string& path) {
+  if (path != "-") {
+    return os::IdentifyPath(path);
+  }
+  OutputIdentity identity;
+  identity.kind = OutputIdentity::Kind::kStandardOutput;
+  return identity;
+}
+
 bool SameOutput(const OutputIdentity& a, const OutputIdentity& b) {
   using Kind = OutputIdentity::Kind;
   if (a.kind != b.kind || a.kind == Kind::kUnknown || a.kind == Kind::kDevice) {

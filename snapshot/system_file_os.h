@@ -30,6 +30,9 @@ int ReplaceTarget(const std::string& temporary, const std::string& target);
 // Safe in a signal handler.
 void RemoveFile(const char* path);
 
+// What IdentifyOutput says of any path but "-".
+OutputIdentity IdentifyPath(const std::string& path);
+
 // While held, the signals that end the program wait, so that the list of
 // temporary files is never seen half-changed.
 void HoldEndings();

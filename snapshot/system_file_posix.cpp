@@ -287,15 +287,9 @@ void EndBySignal(int signalNumber) {
   _exit(128 + signalNumber);
 }
 
-}  // namespace snapshot::os
-
-OutputIdentity IdentifyOutput(const std::string& path) {
+OutputIdentity IdentifyPath(const std::string& path) {
   using Kind = OutputIdentity::Kind;
   OutputIdentity identity;
-  if (path == "-") {
-    identity.kind = Kind::kStandardOutput;
-    return identity;
-  }
   struct stat info;
   if (stat(path.c_str(), &info) == 0) {
     identity.kind = S_ISCHR(info.st_mode)    ? Kind::kDevice
@@ -328,6 +322,8 @@ OutputIdentity IdentifyOutput(const std::string& path) {
   }
   return identity;
 }
+
+}  // namespace snapshot::os
 
 void MakeStandardDescriptorsValid() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {

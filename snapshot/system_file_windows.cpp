@@ -237,15 +237,9 @@ void EndBySignal(int signalNumber) {
   _exit(128 + signalNumber);
 }
 
-}  // namespace snapshot::os
-
-OutputIdentity IdentifyOutput(const std::string& path) {
+OutputIdentity IdentifyPath(const std::string& path) {
   using Kind = OutputIdentity::Kind;
   OutputIdentity identity;
-  if (path == "-") {
-    identity.kind = Kind::kStandardOutput;
-    return identity;
-  }
   const std::wstring wide = Wide(path);
   FileNumbers numbers;
   if (const HANDLE handle = OpenToLookAt(wide); handle != INVALID_HANDLE_VALUE) {
@@ -283,6 +277,8 @@ OutputIdentity IdentifyOutput(const std::string& path) {
   }
   return identity;
 }
+
+}  // namespace snapshot::os
 
 void MakeStandardDescriptorsValid() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
