@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string_view>
@@ -10,7 +11,6 @@
 #include "calculation_run.h"
 #include "message_text.h"
 #include "number_text.h"
-#include "raster_canvas.h"
 #include "system_file.h"
 
 using snapshot::Quoted;
@@ -308,18 +308,19 @@ std::string AnimationWarning(const Options& options) {
   const double points =
       options.values.duration / std::max(options.values.timeStep, kPlotSpacing) + 1;
   const double frames = std::min(static_cast<double>(options.frames), std::max(points, 1.0));
-  // Whole frames of a long run compress to about 320 pixels a byte; frames
-  // that store only what changed come out smaller.
-  const double frameBytes =
-      static_cast<double>(kClientWidth) * kClientHeight * options.scale * options.scale / 320;
+  // Whole frames of a long run, measured: about 3.7 kB at scale 1, each
+  // doubling of the scale 2.5 times as much (57 kB at 8). Frames that store
+  // only what changed come out smaller.
+  const double frameBytes = 3700 * std::pow(options.scale, 1.32);
   const double megabytes = frames * frameBytes / 1e6;
   if (frames <= kFramesWithoutWarning && megabytes <= kMegabytesWithoutWarning) {
     return {};
   }
+  const bool gigabytes = megabytes >= 1000;
   char text[200];
   std::snprintf(text, sizeof text,
-                "the animation will have about %.0f frames, up to about %.0f MB; --frames "
-                "sets fewer",
-                frames, megabytes);
+                "the animation will have about %.0f frames, up to about %.0f %s; --frames sets "
+                "fewer",
+                frames, gigabytes ? megabytes / 1000 : megabytes, gigabytes ? "GB" : "MB");
   return text;
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "snapshot_process.h"
@@ -81,6 +82,21 @@ TEST_F(Progress, ShowsOnATerminalOnly) {
   EXPECT_EQ(ReadFile(logs.Path("log")), "");
   close(terminal);
   close(quietTerminal);
+}
+
+// A short run is over before the line would be worth reading: it never
+// flashes. The default run asks the clock twice, well within its first
+// second; should a slow machine take longer, the line may rightly show.
+TEST_F(Progress, StaysQuietInTheFirstSecond) {
+  const auto started = std::chrono::steady_clock::now();
+  int terminal = -1;
+  const pid_t pid = StartSnapshotOnTerminal({"--output", scratch.Path("a.png")}, terminal);
+  const std::string shown = ReadTerminal(terminal, [](const std::string&) { return false; });
+  EXPECT_EQ(WaitSnapshot(pid), 0);
+  close(terminal);
+  if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(900)) {
+    EXPECT_EQ(Updates(shown), 0u) << shown;
+  }
 }
 
 }  // namespace

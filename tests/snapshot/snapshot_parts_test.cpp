@@ -12,6 +12,7 @@
 #include "message_text.h"
 #include "progress_line.h"
 #include "slide_picture.h"
+#include "snapshot_options.h"
 
 namespace {
 
@@ -126,6 +127,41 @@ TEST(Quoted, CutsLongValuesAndHidesControlCharacters) {
   const std::string longPath = "/" + std::string(200, 'd') + "/picture.png";
   EXPECT_EQ(FileName(longPath), "'" + longPath + "'");
   EXPECT_EQ(FileName(std::string(131000, 'x')), Quoted(std::string(41, 'x')));
+}
+
+// Said before a run whose animation has more than 1000 frames or may pass
+// 100 MB; the frames are the points of the run at the most.
+TEST(AnimationWarning, ComesBeforeLongOrLargeAnimations) {
+  const struct {
+    double duration;
+    std::int64_t frames;
+    int scale;
+    bool warned;
+  } rows[] = {
+      {3, 300, 1, false},       // the default: 151 points
+      {3, 1000000, 8, false},   // as many frames as the run has points
+      {100, 1000, 8, false},    // 1000 frames
+      {100, 1001, 1, true},     //
+      {1e6, 1000000, 8, true},  // tens of gigabytes
+      {1e6, 1000000, 1, true},  //
+  };
+  for (const auto& row : rows) {
+    Options options;
+    options.animation = "a.gif";
+    options.values.duration = row.duration;
+    options.frames = row.frames;
+    options.scale = row.scale;
+    const std::string warning = AnimationWarning(options);
+    EXPECT_EQ(!warning.empty(), row.warned) << row.duration << " " << row.frames << " " << warning;
+  }
+  Options options;
+  options.values.duration = 1e6;
+  EXPECT_EQ(AnimationWarning(options), "") << "no animation asked for";
+  options.animation = "a.gif";
+  options.frames = 1000000;
+  options.scale = 8;
+  EXPECT_EQ(AnimationWarning(options),
+            "the animation will have about 1000000 frames, up to about 58 GB; --frames sets fewer");
 }
 
 TEST(SlidePicture, ScalesIntoBlocksAndSwapsOnlyBlackAndWhite) {
