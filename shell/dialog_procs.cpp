@@ -5,6 +5,7 @@
 
 #include "calculation_run.h"
 #include "number_text.h"
+#include "product_name.h"
 #include "resource_ids.h"
 #include "run_rule.h"
 
@@ -64,7 +65,7 @@ std::string RefusalMessage(const RunRefusal& refusal) {
 void AcceptParams(Program& program, DialogHandle dialog) {
   const OrbitParams values = ReadParams(program, dialog);
   if (const RunRefusal refusal = RefusalOf(values)) {
-    program.platform.ShowMessage(dialog, "Orbit Simulator", RefusalMessage(refusal));
+    program.platform.ShowMessage(dialog, kProductName, RefusalMessage(refusal));
     return;
   }
   program.params = values;

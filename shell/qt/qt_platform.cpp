@@ -33,6 +33,7 @@
 #include "canvas_widget.h"
 #include "dib.h"
 #include "main_window.h"
+#include "product_name.h"
 #include "resource_ids.h"
 #include "resource_names.h"
 
@@ -251,7 +252,7 @@ QSize MainClientSize(QMargins frame, int menuBarHeight) {
 QtPlatform::QtPlatform()
     : window_(std::make_unique<MainWindow>(*this)),
       runInputFilter_(std::make_unique<RunInputFilter>()) {
-  window_->setWindowTitle("Orbit Simulator");
+  window_->setWindowTitle(kProductName);
   window_->setWindowIcon(ProgramIcon());
   if (const MenuTemplate* menu = FindMenu(kMenuName)) {
     for (const MenuItemTemplate& item : menu->items) {

@@ -11,6 +11,7 @@
 
 #include "dialog_template_words.h"
 #include "main_window.h"
+#include "product_name.h"
 #include "resource_names.h"
 #include "templates.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
 constexpr const wchar_t* kWindowClassName = L"MyClass";
-constexpr const wchar_t* kWindowTitle = L"Orbit Simulator";
 
 std::wstring Wide(std::string_view utf8) {
   if (utf8.empty()) {
@@ -140,9 +140,9 @@ bool Win32Platform::CreateMainWindow(int showCommand) {
       AppendMenuW(menu, MF_STRING, item.command, WideLatin1(item.text).c_str());
     }
   }
-  window_ = CreateWindowExW(0, kWindowClassName, kWindowTitle, WS_OVERLAPPEDWINDOW, kMainWindowX,
-                            kMainWindowY, kMainWindowOuterWidth, kMainWindowOuterHeight, nullptr,
-                            menu, instance_, this);
+  window_ = CreateWindowExW(0, kWindowClassName, Wide(kProductName).c_str(), WS_OVERLAPPEDWINDOW,
+                            kMainWindowX, kMainWindowY, kMainWindowOuterWidth,
+                            kMainWindowOuterHeight, nullptr, menu, instance_, this);
   if (window_ == nullptr) {
     return false;
   }
