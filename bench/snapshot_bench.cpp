@@ -54,7 +54,7 @@ struct Outputs {
 };
 
 void WithOutputs(benchmark::State& state, double duration, Outputs outputs) {
-  Options options;
+  snapshot::Options options;
   options.values.duration = duration;
   options.output = outputs.picture ? folder.Path("run.png") : "";
   options.track = outputs.track ? folder.Path("run.csv") : "";

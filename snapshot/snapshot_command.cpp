@@ -24,13 +24,13 @@ struct OutputFiles {
   OutputFile picture, track, animation;
 };
 
-bool OpenOutputs(const Options& options, OutputFiles& files, std::string& error) {
+bool OpenOutputs(const snapshot::Options& options, OutputFiles& files, std::string& error) {
   return (options.output.empty() || files.picture.Open(options.output, error)) &&
          (options.track.empty() || files.track.Open(options.track, error)) &&
          (options.animation.empty() || files.animation.Open(options.animation, error));
 }
 
-bool FinishOutputs(const Options& options, const RasterCanvas& canvas, OutputFiles& files,
+bool FinishOutputs(const snapshot::Options& options, const RasterCanvas& canvas, OutputFiles& files,
                    GifAnimation* animation, std::string& error) {
   if (animation != nullptr && !(animation->Finish(error) && files.animation.Finish(error))) {
     return false;
@@ -48,7 +48,7 @@ bool FinishOutputs(const Options& options, const RasterCanvas& canvas, OutputFil
 
 }  // namespace
 
-bool RunSnapshot(const Options& options, std::string& report, std::string& error) {
+bool RunSnapshot(const snapshot::Options& options, std::string& report, std::string& error) {
   OutputFiles files;
   if (!OpenOutputs(options, files, error)) {
     return false;

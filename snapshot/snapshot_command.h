@@ -9,4 +9,4 @@
 // written during and after the run, and put in place at the end. `report`
 // receives the JSON report when asked for. On failure says why in `error`;
 // files not yet finished are discarded.
-bool RunSnapshot(const Options& options, std::string& report, std::string& error);
+bool RunSnapshot(const snapshot::Options& options, std::string& report, std::string& error);

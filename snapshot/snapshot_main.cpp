@@ -60,25 +60,25 @@ int main(int argc, char** argv) {
     words.push_back(argument.c_str());
   }
 
-  Options options;
+  snapshot::Options options;
   std::string error;
-  switch (ParseArguments(static_cast<int>(words.size()), words.data(), options, error)) {
-    case Command::kHelp:
-      return PrintText(HelpText());
-    case Command::kVersion:
+  switch (snapshot::ParseArguments(static_cast<int>(words.size()), words.data(), options, error)) {
+    case snapshot::Command::kHelp:
+      return PrintText(snapshot::HelpText());
+    case snapshot::Command::kVersion:
       return PrintText(std::string("orbit-snapshot ") + ORBIT_VERSION + "\n");
-    case Command::kUsageError:
+    case snapshot::Command::kUsageError:
       return Fail(kUsageError, error);
-    case Command::kRun:
+    case snapshot::Command::kRun:
       break;
   }
-  if (!OutputsAreDistinct(options, error)) {
+  if (!snapshot::OutputsAreDistinct(options, error)) {
     return Fail(kUsageError, error);
   }
   if (const RunRefusal refusal = RefusalOf(options.values)) {
     return Fail(kUsageError, RefusalMessage(refusal));
   }
-  if (const std::string warning = AnimationWarning(options); !warning.empty()) {
+  if (const std::string warning = snapshot::AnimationWarning(options); !warning.empty()) {
     Say(warning);
   }
 

@@ -13,8 +13,7 @@
 #include "number_text.h"
 #include "system_file.h"
 
-using snapshot::Quoted;
-
+namespace snapshot {
 namespace {
 
 constexpr const char* kOneOnStandardOutput =
@@ -324,3 +323,5 @@ std::string AnimationWarning(const Options& options) {
                 frames, gigabytes ? megabytes / 1000 : megabytes, gigabytes ? "GB" : "MB");
   return text;
 }
+
+}  // namespace snapshot

@@ -6,6 +6,8 @@
 
 #include "orbit_params.h"
 
+namespace snapshot {
+
 inline constexpr int kDefaultFrames = 300;
 inline constexpr int kLargestScale = 8;
 inline constexpr std::int64_t kMostFrames = 1000000;
@@ -38,3 +40,5 @@ bool OutputsAreDistinct(const Options& options, std::string& error);
 
 // What to tell before a long or large animation is written, or nothing.
 std::string AnimationWarning(const Options& options);
+
+}  // namespace snapshot

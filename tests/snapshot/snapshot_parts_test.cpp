@@ -16,6 +16,7 @@
 
 namespace {
 
+using snapshot::AnimationWarning;
 using snapshot::FileName;
 using snapshot::Quoted;
 
@@ -146,7 +147,7 @@ TEST(AnimationWarning, ComesBeforeLongOrLargeAnimations) {
       {1e6, 1000000, 1, true},  //
   };
   for (const auto& row : rows) {
-    Options options;
+    snapshot::Options options;
     options.animation = "a.gif";
     options.values.duration = row.duration;
     options.frames = row.frames;
@@ -154,7 +155,7 @@ TEST(AnimationWarning, ComesBeforeLongOrLargeAnimations) {
     const std::string warning = AnimationWarning(options);
     EXPECT_EQ(!warning.empty(), row.warned) << row.duration << " " << row.frames << " " << warning;
   }
-  Options options;
+  snapshot::Options options;
   options.values.duration = 1e6;
   EXPECT_EQ(AnimationWarning(options), "") << "no animation asked for";
   options.animation = "a.gif";
