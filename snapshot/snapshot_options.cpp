@@ -99,6 +99,7 @@ std::string HelpText() {
          "  0                   done\n"
          "  1                   a file could not be written\n"
          "  2                   a usage error\n"
+         "\n"
          "On a signal such as SIGINT or SIGTERM the temporary files are removed and the\n"
          "program ends by that signal (status 130 or 143 in the shell).\n";
 }
