@@ -44,10 +44,10 @@ for arguments in "" "--distance 2 --speed 25.5 --duration 7 --step 2e-4 --marker
 done
 # Without giflib the Windows build makes no animation: it says so, exits 1
 # and leaves nothing behind.
-rm -f "$out"/*.gif "$out"/.*.part
+rm -f "$out"/*.gif "$out"/.os*
 status=0
 "$wine_run" "$prefix" "$exe" --animation "$out/run.gif" 2>"$out/animation.err" || status=$?
-if [ "$status" -ne 1 ] || [ ! -s "$out/animation.err" ] || ls "$out"/*.gif "$out"/.*.part 2>/dev/null; then
+if [ "$status" -ne 1 ] || [ ! -s "$out/animation.err" ] || ls "$out"/*.gif "$out"/.os* 2>/dev/null; then
   echo "FAIL: --animation gave status $status, said '$(cat "$out/animation.err")' or left a file"
   failures=$((failures + 1))
 fi
