@@ -51,14 +51,19 @@ int TakeSlot(const std::string& path) {
   return -1;
 }
 
-// Called with the endings held.
-void RemoveTemporary(SystemFile& file) {
-  os::RemoveFile(file.temporary.c_str());
+// Called with the endings held, once the temporary file is gone: removed, or
+// renamed to the target.
+void ForgetTemporary(SystemFile& file) {
   if (file.slot >= 0) {
     slotUsed[file.slot] = 0;
     file.slot = -1;
   }
   file.temporary.clear();
+}
+
+void RemoveTemporary(SystemFile& file) {
+  os::RemoveFile(file.temporary.c_str());
+  ForgetTemporary(file);
 }
 
 }  // namespace
@@ -111,10 +116,7 @@ int CommitSystemFile(SystemFile& file) {
     error = os::ReplaceTarget(file.temporary, file.target);
   }
   if (error == 0) {
-    // Renamed: the slot's path now names the target.
-    slotUsed[file.slot] = 0;
-    file.slot = -1;
-    file.temporary.clear();
+    ForgetTemporary(file);
   } else {
     RemoveTemporary(file);
   }
