@@ -362,6 +362,10 @@ TEST_F(SafeOutput, FilesByAnyNameOfAnyOwnerAndEveryEnding) {
         continue;
       }
       const bool asOther = runner != geteuid();
+      if (asOther && Shell("[ -w . ] && [ -x \"$SNAP\" ]", folder, std::to_string(runner)) != 0) {
+        std::cout << "skipped as user " << runner << ": the scratch folder is out of reach\n";
+        break;
+      }
       const int status = Shell(row.run, folder, asOther ? std::to_string(runner) : "");
       setenv("STATUS", std::to_string(status).c_str(), 1);
       EXPECT_EQ(Shell(row.check, folder, ""), 0)
