@@ -13,13 +13,13 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 OutputFile::~OutputFile() {
   if (open_) {
-    DiscardSystemFile(file_);
+    snapshot::DiscardSystemFile(file_);
   }
 }
 
 bool OutputFile::Open(const std::string& path, std::string& error) {
   path_ = path;
-  if (const int errorNumber = OpenSystemFile(path, file_); errorNumber != 0) {
+  if (const int errorNumber = snapshot::OpenSystemFile(path, file_); errorNumber != 0) {
     error = Message(errorNumber);
     return false;
   }
@@ -36,7 +36,7 @@ void OutputFile::Write(std::string_view bytes) {
     Flush();
     if (bytes.size() >= kBufferSize) {
       if (errorNumber_ == 0) {
-        errorNumber_ = WriteSystemFile(file_, bytes.data(), bytes.size());
+        errorNumber_ = snapshot::WriteSystemFile(file_, bytes.data(), bytes.size());
       }
       return;
     }
@@ -46,7 +46,7 @@ void OutputFile::Write(std::string_view bytes) {
 
 void OutputFile::Flush() {
   if (errorNumber_ == 0 && !buffer_.empty()) {
-    errorNumber_ = WriteSystemFile(file_, buffer_.data(), buffer_.size());
+    errorNumber_ = snapshot::WriteSystemFile(file_, buffer_.data(), buffer_.size());
   }
   buffer_.clear();
 }
@@ -54,9 +54,9 @@ void OutputFile::Flush() {
 bool OutputFile::Finish(std::string& error) {
   Flush();
   if (errorNumber_ == 0) {
-    errorNumber_ = CommitSystemFile(file_);
+    errorNumber_ = snapshot::CommitSystemFile(file_);
   } else {
-    DiscardSystemFile(file_);
+    snapshot::DiscardSystemFile(file_);
   }
   open_ = false;
   if (errorNumber_ != 0) {
@@ -67,5 +67,6 @@ bool OutputFile::Finish(std::string& error) {
 }
 
 std::string OutputFile::Message(int errorNumber) const {
-  return "cannot write " + snapshot::FileName(path_) + ": " + SystemErrorText(errorNumber);
+  return "cannot write " + snapshot::FileName(path_) + ": " +
+         snapshot::SystemErrorText(errorNumber);
 }

@@ -29,7 +29,7 @@ class OutputFile {
   void Flush();
   std::string Message(int errorNumber) const;
 
-  SystemFile file_;
+  snapshot::SystemFile file_;
   std::string path_;
   std::string buffer_;
   int errorNumber_ = 0;

@@ -68,7 +68,7 @@ bool RunSnapshot(const snapshot::Options& options, std::string& report, std::str
     animation.emplace(files.animation, canvas.width(), canvas.height(), options.scale,
                       options.light);
   }
-  ProgressLine progress(!options.quiet && StandardErrorIsTerminal());
+  ProgressLine progress(!options.quiet && snapshot::StandardErrorIsTerminal());
   SnapshotRun drawing(
       canvas, plot, started, s,
       {track ? &*track : nullptr, animation ? &*animation : nullptr, options.frames, &progress});

@@ -53,8 +53,8 @@ int PrintText(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MakeStandardDescriptorsValid();
-  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  snapshot::MakeStandardDescriptorsValid();
+  const std::vector<std::string> arguments = snapshot::ProgramArguments(argc, argv);
   std::vector<const char*> words;
   for (const std::string& argument : arguments) {
     words.push_back(argument.c_str());
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     Say(warning);
   }
 
-  RemoveTemporaryFilesOnInterrupt();
+  snapshot::RemoveTemporaryFilesOnInterrupt();
   std::string report;
   if (!RunSnapshot(options, report, error)) {
     return Fail(kFileError, error);

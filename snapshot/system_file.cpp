@@ -9,9 +9,9 @@
 #include "system_file.h"
 #include "system_file_os.h"
 
-namespace {
+namespace snapshot {
 
-namespace os = snapshot::os;
+namespace {
 
 // The handler may only read what is complete: a slot's path is written
 // before it is marked used, and both happen with the endings held.
@@ -165,3 +165,5 @@ bool SameOutput(const OutputIdentity& a, const OutputIdentity& b) {
 void RemoveTemporaryFilesOnInterrupt() {
   os::CatchEndings(OnEnding);
 }
+
+}  // namespace snapshot

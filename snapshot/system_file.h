@@ -14,6 +14,8 @@
 // Each call returns 0 or the error number of the call that failed (negative
 // for the reasons of our own that SystemErrorText words).
 
+namespace snapshot {
+
 // What a replaced file had, for its replacement to keep.
 struct KeptAttributes {
   bool replacing = false;
@@ -77,3 +79,5 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 void RemoveTemporaryFilesOnInterrupt();
 
 bool StandardErrorIsTerminal();
+
+}  // namespace snapshot

@@ -15,6 +15,8 @@
 #include "system_file.h"
 #include "system_file_os.h"
 
+namespace snapshot {
+
 namespace {
 
 bool standardOutputClosedAtStart = false;
@@ -130,7 +132,7 @@ int GiveAttributes(int descriptor, const KeptAttributes& kept) {
     if (errno != EPERM) {
       return errno;
     }
-    return otherOwner ? snapshot::os::kOtherOwner : snapshot::os::kGroupNotKept;
+    return otherOwner ? os::kOtherOwner : os::kGroupNotKept;
   }
   return fchmod(descriptor, static_cast<mode_t>(kept.permissions)) != 0 ? errno : 0;
 }
@@ -147,7 +149,7 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-namespace snapshot::os {
+namespace os {
 
 int ResolveTarget(const std::string& path, SystemFile& file) {
   if (path == "-") {
@@ -323,7 +325,7 @@ OutputIdentity IdentifyPath(const std::string& path) {
   return identity;
 }
 
-}  // namespace snapshot::os
+}  // namespace os
 
 void MakeStandardDescriptorsValid() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
@@ -345,3 +347,5 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 bool StandardErrorIsTerminal() {
   return isatty(STDERR_FILENO) != 0;
 }
+
+}  // namespace snapshot

@@ -20,6 +20,8 @@
 #include "system_file.h"
 #include "system_file_os.h"
 
+namespace snapshot {
+
 namespace {
 
 bool standardOutputClosedAtStart = false;
@@ -128,7 +130,7 @@ std::size_t LastSeparator(const std::string& path) {
 
 }  // namespace
 
-namespace snapshot::os {
+namespace os {
 
 int ResolveTarget(const std::string& path, SystemFile& file) {
   if (path == "-") {
@@ -278,7 +280,7 @@ OutputIdentity IdentifyPath(const std::string& path) {
   return identity;
 }
 
-}  // namespace snapshot::os
+}  // namespace os
 
 void MakeStandardDescriptorsValid() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
@@ -313,3 +315,5 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 bool StandardErrorIsTerminal() {
   return _isatty(_fileno(stderr)) != 0;
 }
+
+}  // namespace snapshot
