@@ -284,7 +284,9 @@ OutputIdentity IdentifyPath(const std::string& path) {
 
 void MakeStandardDescriptorsValid() {
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-    if (_get_osfhandle(descriptor) != -1) {
+    // -2: a descriptor with no handle, as in a program started without a
+    // console.
+    if (const intptr_t handle = _get_osfhandle(descriptor); handle != -1 && handle != -2) {
       continue;
     }
     const int opened = _open("NUL", descriptor == 0 ? _O_RDONLY : _O_WRONLY);
