@@ -101,7 +101,7 @@ int WriteSystemFile(SystemFile& file, const char* bytes, std::size_t size) {
 int CommitSystemFile(SystemFile& file) {
   const int descriptor = file.descriptor;
   file.descriptor = -1;
-  if (file.standardOutput) {
+  if (file.standardStream) {
     return 0;
   }
   if (file.temporary.empty()) {
@@ -124,7 +124,7 @@ int CommitSystemFile(SystemFile& file) {
 }
 
 void DiscardSystemFile(SystemFile& file) {
-  if (file.descriptor >= 0 && !file.standardOutput) {
+  if (file.descriptor >= 0 && !file.standardStream) {
     os::CloseFile(file.descriptor);
   }
   file.descriptor = -1;

@@ -26,8 +26,9 @@ struct KeptAttributes {
 
 struct SystemFile {
   int descriptor = -1;
-  // Standard output is written and left open, whatever its number.
-  bool standardOutput = false;
+  // Standard output, or standard error by another name: written and left
+  // open, whatever its number.
+  bool standardStream = false;
   // Where the bytes finally go, as the system found it by following links.
   std::string target;
   // Set while the bytes go to a temporary file beside the target.
@@ -37,10 +38,9 @@ struct SystemFile {
 };
 
 // "-", and any other name of the file that is standard output, is standard
-// output. An existing path that is not a regular file (a device, a FIFO) is
-// written in place. Anything else gets a new temporary file, created
-// exclusively in the target's folder, that CommitSystemFile renames over the
-// target.
+// output; another name of standard error's file is standard error. An existing path that is not a
+// regular file (a device, a FIFO) is written in place. Anything else gets a new temporary file,
+// created exclusively in the target's folder, that CommitSystemFile renames over the target.
 int OpenSystemFile(const std::string& path, SystemFile& file);
 // Writes all bytes, however many calls that takes.
 int WriteSystemFile(SystemFile& file, const char* bytes, std::size_t size);

@@ -47,16 +47,21 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A device takes any number of writers, so only other files count.
-bool IsStandardOutput(const struct stat& info) {
-  struct stat out;
-  return !standardOutputClosedAtStart && !S_ISCHR(info.st_mode) &&
-         fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev && out.st_ino == info.st_ino;
+// The caller's own file, opened as the caller's redirection says (>>
+// appends). A device takes any number of writers, so only other files count.
+bool IsStream(const struct stat& info, int descriptor) {
+  struct stat stream;
+  return !S_ISCHR(info.st_mode) && fstat(descriptor, &stream) == 0 &&
+         stream.st_dev == info.st_dev && stream.st_ino == info.st_ino;
 }
 
-void UseStandardOutput(SystemFile& file) {
-  file.standardOutput = true;
-  file.descriptor = STDOUT_FILENO;
+bool IsStandardOutput(const struct stat& info) {
+  return !standardOutputClosedAtStart && IsStream(info, STDOUT_FILENO);
+}
+
+void UseStream(SystemFile& file, int descriptor) {
+  file.standardStream = true;
+  file.descriptor = descriptor;
 }
 
 // The path of the file the kernel opened, at the end of every link.
@@ -156,14 +161,18 @@ int ResolveTarget(const std::string& path, SystemFile& file) {
     if (standardOutputClosedAtStart) {
       return EBADF;
     }
-    UseStandardOutput(file);
+    UseStream(file, STDOUT_FILENO);
     return 0;
   }
   // Known by its numbers before any open: a socket cannot be opened by name.
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && IsStandardOutput(info)) {
-    UseStandardOutput(file);
-    return 0;
+  if (stat(path.c_str(), &info) == 0) {
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+      if (stream == STDOUT_FILENO ? IsStandardOutput(info) : IsStream(info, stream)) {
+        UseStream(file, stream);
+        return 0;
+      }
+    }
   }
   // Without O_TRUNC the open changes nothing; it asks the kernel whether we
   // may write the file, and where its links end.

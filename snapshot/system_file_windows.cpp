@@ -86,20 +86,25 @@ bool NumbersOf(HANDLE handle, FileNumbers& numbers) {
   return true;
 }
 
-bool IsStandardOutput(const FileNumbers& numbers) {
+// The caller's own file, opened as the caller's redirection says.
+bool IsStream(const FileNumbers& numbers, DWORD stream) {
   // Wine knows no volume for a standard output it was given by the shell.
-  FileNumbers out;
-  return !standardOutputClosedAtStart && NumbersOf(GetStdHandle(STD_OUTPUT_HANDLE), out) &&
-         (out.volume == numbers.volume || out.volume == 0) && out.index == numbers.index;
+  FileNumbers own;
+  return NumbersOf(GetStdHandle(stream), own) &&
+         (own.volume == numbers.volume || own.volume == 0) && own.index == numbers.index;
 }
 
-int UseStandardOutput(SystemFile& file) {
-  file.descriptor = _fileno(stdout);
-  if (standardOutputClosedAtStart || file.descriptor < 0) {
+bool IsStandardOutput(const FileNumbers& numbers) {
+  return !standardOutputClosedAtStart && IsStream(numbers, STD_OUTPUT_HANDLE);
+}
+
+int UseStream(SystemFile& file, FILE* stream) {
+  file.descriptor = _fileno(stream);
+  if ((stream == stdout && standardOutputClosedAtStart) || file.descriptor < 0) {
     file.descriptor = -1;
     return EBADF;
   }
-  file.standardOutput = true;
+  file.standardStream = true;
   // Pictures are bytes: no line ending may be changed on the way out.
   _setmode(file.descriptor, _O_BINARY);
   return 0;
@@ -134,7 +139,7 @@ namespace os {
 
 int ResolveTarget(const std::string& path, SystemFile& file) {
   if (path == "-") {
-    return UseStandardOutput(file);
+    return UseStream(file, stdout);
   }
   file.target = path;
   const int descriptor = _wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
@@ -150,7 +155,10 @@ int ResolveTarget(const std::string& path, SystemFile& file) {
   }
   _close(descriptor);
   if (IsStandardOutput(numbers)) {
-    return UseStandardOutput(file);
+    return UseStream(file, stdout);
+  }
+  if (IsStream(numbers, STD_ERROR_HANDLE)) {
+    return UseStream(file, stderr);
   }
   file.kept.replacing = true;
   return 0;
