@@ -166,13 +166,9 @@ int ResolveTarget(const std::string& path, SystemFile& file) {
   }
   // Known by its numbers before any open: a socket cannot be opened by name.
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) {
-    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
-      if (stream == STDOUT_FILENO ? IsStandardOutput(info) : IsStream(info, stream)) {
-        UseStream(file, stream);
-        return 0;
-      }
-    }
+  if (stat(path.c_str(), &info) == 0 && (IsStandardOutput(info) || IsStream(info, STDERR_FILENO))) {
+    UseStream(file, IsStandardOutput(info) ? STDOUT_FILENO : STDERR_FILENO);
+    return 0;
   }
   // Without O_TRUNC the open changes nothing; it asks the kernel whether we
   // may write the file, and where its links end.
