@@ -304,8 +304,8 @@ const FileCase kFileCases[] = {
     // Root gives the file back; anyone else may not take it.
     {"another user's setuid file", "printf old > x; chown $OTHER:$OTHER x; chmod 4666 x",
      "\"$SNAP\" --output=x",
-     "if [ $RUNNER = 0 ]; then [ $STATUS = 0 ] && [ \"$(stat -c %u:%g:%a x)\" = $OTHER:$OTHER:666 "
-     "];"
+     "if [ $RUNNER = 0 ]; then"
+     " [ $STATUS = 0 ] && [ \"$(stat -c %u:%g:%a x)\" = $OTHER:$OTHER:666 ];"
      " else [ $STATUS = 1 ] && [ \"$(cat x)\" = old ] && grep -q 'another user' \"$ERR\"; fi"},
     {"a read-only file in a writable folder",
      "printf old > x; chown $RUNNER:$RUNNER x; chmod 444 x", "\"$SNAP\" --output=x",
@@ -314,13 +314,12 @@ const FileCase kFileCases[] = {
     // Where the machine protects such links (fs.protected_symlinks), the
     // kernel refuses to follow it; elsewhere the link is followed.
     {"a link planted by another user in a sticky folder",
-     "mkdir s; chmod 1777 s; printf old > victim; chown $RUNNER:$RUNNER victim; ln -s ../victim "
-     "s/l;"
-     " chown -h $OTHER s/l",
+     "mkdir s; chmod 1777 s; printf old > victim; chown $RUNNER:$RUNNER victim;"
+     " ln -s ../victim s/l; chown -h $OTHER s/l",
      "\"$SNAP\" --output=s/l",
      "if [ \"$(cat /proc/sys/fs/protected_symlinks)\" = 1 ]; then [ $STATUS = 1 ] &&"
-     " [ \"$(cat victim)\" = old ] && grep -q 'Permission denied' \"$ERR\"; else [ $STATUS = 0 ]; "
-     "fi"},
+     " [ \"$(cat victim)\" = old ] && grep -q 'Permission denied' \"$ERR\";"
+     " else [ $STATUS = 0 ]; fi"},
 };
 
 int Shell(const std::string& script, const std::string& folder, const std::string& user) {
