@@ -38,9 +38,10 @@ struct SystemFile {
 };
 
 // "-", and any other name of the file that is standard output, is standard
-// output; another name of standard error's file is standard error. An existing path that is not a
-// regular file (a device, a FIFO) is written in place. Anything else gets a new temporary file,
-// created exclusively in the target's folder, that CommitSystemFile renames over the target.
+// output; another name of standard error's file is standard error. An
+// existing path that is not a regular file (a device, a FIFO) is written in
+// place. Anything else gets a new temporary file, created exclusively in the
+// target's folder, that CommitSystemFile renames over the target.
 int OpenSystemFile(const std::string& path, SystemFile& file);
 // Writes all bytes, however many calls that takes.
 int WriteSystemFile(SystemFile& file, const char* bytes, std::size_t size);
