@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "raster_canvas.h"
-#include "ratio_main.h"
+#include "bench/ratio_main.h"
+#include "view/raster_canvas.h"
 
 namespace {
 

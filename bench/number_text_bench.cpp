@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "number_text.h"
-#include "ratio_main.h"
+#include "bench/ratio_main.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calculation_run.h"
-#include "orbit_state.h"
-#include "plain_run.h"
-#include "plot_step.h"
-#include "raster_canvas.h"
-#include "ratio_main.h"
-#include "run_drawing.h"
-#include "run_observer.h"
-#include "steady_clock.h"
+#include "bench/plain_run.h"
+#include "bench/ratio_main.h"
+#include "model/calculation_run.h"
+#include "model/orbit_state.h"
+#include "model/run_observer.h"
+#include "view/plot_step.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
+#include "view/steady_clock.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "calculation_run.h"
-#include "raster_canvas.h"
-#include "run_drawing.h"
+#include "model/calculation_run.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
 
 // A Start and its run drawn on `canvas` up to the finished picture, with
 // nothing else: the baseline the benchmarks of what comes on top are

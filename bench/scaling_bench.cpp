@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "nearest_scaler.h"
-#include "ratio_main.h"
+#include "bench/ratio_main.h"
+#include "shell/qt/nearest_scaler.h"
 
 namespace {
 

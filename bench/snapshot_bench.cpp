@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "plain_run.h"
-#include "raster_canvas.h"
-#include "ratio_main.h"
-#include "snapshot_command.h"
+#include "bench/plain_run.h"
+#include "bench/ratio_main.h"
+#include "snapshot/snapshot_command.h"
+#include "view/raster_canvas.h"
 
 namespace {
 

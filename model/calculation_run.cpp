@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "calculation_run.h"
+#include "model/calculation_run.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "run_pacer.h"
-#include "run_rule.h"
-#include "trunc_to_int.h"
+#include "model/run_pacer.h"
+#include "model/run_rule.h"
+#include "model/trunc_to_int.h"
 
 void SetStartingValues(OrbitState& s, const OrbitParams& values) {
   s.x = values.distance;

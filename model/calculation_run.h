@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "orbit_params.h"
-#include "orbit_state.h"
-#include "run_observer.h"
-#include "run_rule.h"
+#include "model/orbit_params.h"
+#include "model/orbit_state.h"
+#include "model/run_observer.h"
+#include "model/run_rule.h"
 
 // Simulated time aimed at between two plotted points.
 inline constexpr double kPlotSpacing = 0.02;

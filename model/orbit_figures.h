@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "orbit_state.h"
+#include "model/orbit_state.h"
 
 // The two-body figures of a state around the sun, with the program's own
 // gravity constant kSunGravity (AU^3/year^2), for lessons on the orbit and on

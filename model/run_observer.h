@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "orbit_state.h"
+#include "model/orbit_state.h"
 
 // What a calculation run reports to, so that the model knows nothing of
 // canvases or windows: a drawing, a window that presents frames, a counter.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "run_pacer.h"
+#include "model/run_pacer.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "run_rule.h"
+#include "model/run_rule.h"
 
 #include <cmath>
 
-#include "calculation_run.h"
+#include "model/calculation_run.h"
 
 namespace {
 

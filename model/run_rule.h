@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "orbit_params.h"
+#include "model/orbit_params.h"
 
 // Why values cannot complete a run. Each front end words its own message.
 struct RunRefusal {

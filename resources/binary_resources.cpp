@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "binary_resources.h"
+#include "resources/binary_resources.h"
 
 #include <cstddef>
 
-#include "resource_names.h"
+#include "resources/resource_names.h"
 
 // Defined in the sources the build generates from the committed binary files.
 extern const std::uint8_t kStartupPictureDibBytes[];

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "templates.h"
+#include "resources/templates.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dib.h"
+#include "resources/dib.h"
 
 #include <array>
 #include <cstddef>

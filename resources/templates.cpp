@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "templates.h"
+#include "resources/templates.h"
 
 #include <array>
 #include <cstddef>
 
-#include "resource_ids.h"
-#include "resource_names.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_names.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "dialog_procs.h"
+#include "shell/dialog_procs.h"
 
 #include <string>
 
-#include "calculation_run.h"
-#include "number_text.h"
-#include "product_name.h"
-#include "resource_ids.h"
-#include "run_rule.h"
+#include "model/calculation_run.h"
+#include "model/run_rule.h"
+#include "resources/resource_ids.h"
+#include "shell/product_name.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

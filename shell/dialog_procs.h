@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform.h"
-#include "program.h"
+#include "shell/platform.h"
+#include "shell/program.h"
 
 // The parameter dialog: shows the remembered values with 3 significant digits
 // and, on its button, reads the five fields and remembers them for the Start

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include <cstdint>
 
-#include "dialog_procs.h"
-#include "platform.h"
-#include "resource_ids.h"
-#include "resource_names.h"
-#include "run_drawing.h"
-#include "templates.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_names.h"
+#include "resources/templates.h"
+#include "shell/dialog_procs.h"
+#include "shell/platform.h"
+#include "view/run_drawing.h"
 
 namespace {
 

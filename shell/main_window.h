@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "program.h"
+#include "shell/program.h"
 
 // The outer size and position every platform's main window asks for.
 inline constexpr int kMainWindowX = 20;

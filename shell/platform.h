@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "steady_clock.h"
+#include "view/steady_clock.h"
 
 struct DialogTemplate;
 struct Program;

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "canvas.h"
-#include "orbit_params.h"
-#include "orbit_state.h"
-#include "plot_step.h"
+#include "model/orbit_params.h"
+#include "model/orbit_state.h"
+#include "view/canvas.h"
+#include "view/plot_step.h"
 
 class Platform;
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "startup_picture.h"
+#include "shell/startup_picture.h"
 
 #include <algorithm>
 
-#include "binary_resources.h"
-#include "dib.h"
-#include "resource_names.h"
+#include "resources/binary_resources.h"
+#include "resources/dib.h"
+#include "resources/resource_names.h"
 
 void DrawStartupPicture(RasterCanvas& canvas) {
   const DecodedImage picture = DecodeDib(FindBitmap(kStartupPictureName));

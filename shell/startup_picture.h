@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "raster_canvas.h"
+#include "view/raster_canvas.h"
 
 // Where the start-up picture goes on the client area, and how much of it: one
 // column and two rows fewer than the picture holds, which are black anyway.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frame_schedule.h"
+#include "snapshot/frame_schedule.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "orbit_state.h"
+#include "model/orbit_state.h"
 
 // Which plotted points become animation frames: a number of frames spread
 // evenly over the points, numbered from 0 for the starting point. Counts are

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "gif_animation.h"
+#include "snapshot/gif_animation.h"
 
 #include <gif_lib.h>
 
 #include <array>
 #include <string_view>
 
-#include "canvas.h"
-#include "slide_picture.h"
+#include "snapshot/slide_picture.h"
+#include "view/canvas.h"
 
 namespace {
 

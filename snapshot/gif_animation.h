@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "output_file.h"
-#include "raster_canvas.h"
+#include "snapshot/output_file.h"
+#include "view/raster_canvas.h"
 
 struct GifFileType;
 

@@ -2,7 +2,7 @@
 // GifAnimation for the Windows build, which has no giflib: the animation
 // fails at once, so the run stops early and says why. The file it opened is
 // discarded as any failed output is.
-#include "gif_animation.h"
+#include "snapshot/gif_animation.h"
 
 GifAnimation::GifAnimation(OutputFile& file, int width, int height, int scale, bool)
     : file_(file), width_(width), height_(height), scale_(scale), gifError_(1) {}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "message_text.h"
+#include "snapshot/message_text.h"
 
 namespace snapshot {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "output_file.h"
+#include "snapshot/output_file.h"
 
-#include "message_text.h"
+#include "snapshot/message_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "system_file.h"
+#include "snapshot/system_file.h"
 
 // Every file orbit-snapshot writes, standard output included, goes through
 // one of these. Writes are buffered; the first failure is kept and reported

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "png_file.h"
+#include "snapshot/png_file.h"
 
 #include <png.h>
 

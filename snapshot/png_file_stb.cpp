@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // WritePng for the Windows build, which has no libpng: stb_image_write
 // encodes the picture in memory.
-#include "png_file.h"
+#include "snapshot/png_file.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "progress_line.h"
+#include "snapshot/progress_line.h"
 
 #include <cmath>
 #include <cstdio>

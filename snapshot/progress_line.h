@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run_drawing.h"
+#include "view/run_drawing.h"
 
 // One line on standard error that a long run keeps rewriting: simulated time
 // of total, percent, steps per second and time left. It appears once the run

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "report.h"
+#include "snapshot/report.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "orbit_figures.h"
+#include "model/orbit_figures.h"
 
 namespace {
 

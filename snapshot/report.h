@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "calculation_run.h"
-#include "orbit_params.h"
-#include "orbit_state.h"
-#include "run_drawing.h"
+#include "model/calculation_run.h"
+#include "model/orbit_params.h"
+#include "model/orbit_state.h"
+#include "view/run_drawing.h"
 
 // What --report tells about a finished run.
 struct RunFacts {

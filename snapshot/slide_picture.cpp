@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "slide_picture.h"
+#include "snapshot/slide_picture.h"
 
 Picture SlidePicture(const std::uint32_t* pixels, int width, int height, int scale, bool light) {
   Picture picture{width * scale, height * scale, ScaleBlocks(pixels, width, height, scale)};

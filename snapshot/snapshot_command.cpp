@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "snapshot_command.h"
+#include "snapshot/snapshot_command.h"
 
 #include <optional>
 
-#include "calculation_run.h"
-#include "gif_animation.h"
-#include "output_file.h"
-#include "png_file.h"
-#include "progress_line.h"
-#include "raster_canvas.h"
-#include "report.h"
-#include "run_drawing.h"
-#include "slide_picture.h"
-#include "snapshot_run.h"
-#include "system_file.h"
-#include "track_csv.h"
+#include "model/calculation_run.h"
+#include "snapshot/gif_animation.h"
+#include "snapshot/output_file.h"
+#include "snapshot/png_file.h"
+#include "snapshot/progress_line.h"
+#include "snapshot/report.h"
+#include "snapshot/slide_picture.h"
+#include "snapshot/snapshot_run.h"
+#include "snapshot/system_file.h"
+#include "snapshot/track_csv.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "snapshot_options.h"
+#include "snapshot/snapshot_options.h"
 
 // One run with everything the options ask for: the files are opened first,
 // written during and after the run, and put in place at the end. `report`

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "output_file.h"
-#include "run_rule.h"
-#include "snapshot_command.h"
-#include "snapshot_options.h"
-#include "system_file.h"
+#include "model/run_rule.h"
+#include "snapshot/output_file.h"
+#include "snapshot/snapshot_command.h"
+#include "snapshot/snapshot_options.h"
+#include "snapshot/system_file.h"
 
 namespace {
 

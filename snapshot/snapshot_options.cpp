@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "snapshot_options.h"
+#include "snapshot/snapshot_options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "calculation_run.h"
-#include "message_text.h"
-#include "number_text.h"
-#include "system_file.h"
+#include "model/calculation_run.h"
+#include "snapshot/message_text.h"
+#include "snapshot/system_file.h"
+#include "view/number_text/number_text.h"
 
 namespace snapshot {
 namespace {

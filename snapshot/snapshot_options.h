@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orbit_params.h"
+#include "model/orbit_params.h"
 
 namespace snapshot {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "snapshot_run.h"
+#include "snapshot/snapshot_run.h"
 
 SnapshotRun::SnapshotRun(RasterCanvas& canvas, PlotMemory& plot, PlotCounts counts,
                          const OrbitState& s, RunOutputs outputs)

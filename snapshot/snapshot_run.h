@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "frame_schedule.h"
-#include "gif_animation.h"
-#include "progress_line.h"
-#include "raster_canvas.h"
-#include "run_drawing.h"
-#include "track_csv.h"
+#include "snapshot/frame_schedule.h"
+#include "snapshot/gif_animation.h"
+#include "snapshot/progress_line.h"
+#include "snapshot/track_csv.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
 
 // What orbit-snapshot does beside the drawing, point by point: a track row,
 // an animation frame when one is due, the progress line. The track, the

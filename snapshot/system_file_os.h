@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "system_file.h"
+#include "snapshot/system_file.h"
 
 // What each operating system supplies to system_file.cpp: its own calls and
 // nothing of the flow around them. Error returns are as in system_file.h.

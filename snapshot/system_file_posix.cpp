@@ -12,8 +12,8 @@
 
 #include <cerrno>
 
-#include "system_file.h"
-#include "system_file_os.h"
+#include "snapshot/system_file.h"
+#include "snapshot/system_file_os.h"
 
 namespace snapshot {
 

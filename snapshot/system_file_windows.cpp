@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "system_file.h"
-#include "system_file_os.h"
+#include "snapshot/system_file.h"
+#include "snapshot/system_file_os.h"
 
 namespace snapshot {
 

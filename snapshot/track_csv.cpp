@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "track_csv.h"
+#include "snapshot/track_csv.h"
 
 #include <charconv>
 #include <string_view>

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "orbit_state.h"
-#include "output_file.h"
+#include "model/orbit_state.h"
+#include "snapshot/output_file.h"
 
 // The track as data: a header line, then one row per plotted point with its
 // time and state (years, AU, AU/year, AU/year^2, shortest round-trip

@@ -2,7 +2,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "indexed_picture.h"
+#include "tools/indexed_picture.h"
 
 namespace {
 

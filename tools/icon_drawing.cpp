@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "icon_drawing.h"
+#include "tools/icon_drawing.h"
 
 #include <array>
 #include <cassert>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "indexed_picture.h"
+#include "tools/indexed_picture.h"
 
 struct IconDrawing {
   IndexedPicture colours{32, 32};

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "icon_drawing.h"
-#include "indexed_picture.h"
-#include "startup_picture_drawing.h"
+#include "tools/icon_drawing.h"
+#include "tools/indexed_picture.h"
+#include "tools/startup_picture_drawing.h"
 
 namespace {
 

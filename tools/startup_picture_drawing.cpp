@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Sections: palette indices and layout boxes; pixel helpers; title lines;
 // monitor case, ledge and foot; the planet on the screen; credit lines.
-#include "startup_picture_drawing.h"
+#include "tools/startup_picture_drawing.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "text_mask.h"
+#include "tools/text_mask.h"
 
 namespace {
 

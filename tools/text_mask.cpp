@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "text_mask.h"
+#include "tools/text_mask.h"
 
 #include <QGlyphRun>
 #include <QImage>

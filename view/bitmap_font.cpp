@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bitmap_font.h"
+#include "view/bitmap_font.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ constexpr int kFirstChar = 32;
 constexpr int kLastChar = 126;
 
 constexpr std::uint8_t kGlyphs[kLastChar - kFirstChar + 1][kGlyphHeight] = {
-#include "font_7x14b.inc"
+#include "view/font_7x14b.inc"
 };
 
 constexpr std::uint8_t kBlank[kGlyphHeight] = {};

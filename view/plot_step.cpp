@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "plot_step.h"
+#include "view/plot_step.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "number_text.h"
-#include "scene.h"
-#include "trunc_to_int.h"
+#include "model/trunc_to_int.h"
+#include "view/number_text/number_text.h"
+#include "view/scene.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "canvas.h"
-#include "orbit_state.h"
-#include "scene.h"
+#include "model/orbit_state.h"
+#include "view/canvas.h"
+#include "view/scene.h"
 
 // What the plot remembers from one point to the next, for the program's whole
 // life. Only trackStarted is cleared for a new calculation.

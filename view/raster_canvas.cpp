@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "raster_canvas.h"
+#include "view/raster_canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "bitmap_font.h"
+#include "view/bitmap_font.h"
 
 // In order: pixel words and pen discs; lines; figures (ellipse, rectangle);
 // text and pictures.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
+#include "view/canvas.h"
 
 // The client area of a 640 x 480 window with a menu bar.
 inline constexpr int kClientWidth = 632;

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "calculation_run.h"
-#include "canvas.h"
-#include "orbit_params.h"
-#include "orbit_state.h"
-#include "plot_step.h"
-#include "run_observer.h"
+#include "model/calculation_run.h"
+#include "model/orbit_params.h"
+#include "model/orbit_state.h"
+#include "model/run_observer.h"
+#include "view/canvas.h"
+#include "view/plot_step.h"
 
 // Counts of what a calculation has plotted so far, the starting point
 // included.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "scene.h"
+#include "view/scene.h"
 
-#include "trunc_to_int.h"
+#include "model/trunc_to_int.h"
 
 namespace {
 

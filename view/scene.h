@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "canvas.h"
-#include "orbit_state.h"
+#include "model/orbit_state.h"
+#include "view/canvas.h"
 
 struct ScreenPoint {
   std::int32_t x;

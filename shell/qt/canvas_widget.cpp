@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "canvas_widget.h"
+#include "shell/qt/canvas_widget.h"
 
 #include <QPaintEvent>
 #include <QPainter>

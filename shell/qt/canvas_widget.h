@@ -5,8 +5,8 @@
 #include <QSize>
 #include <QWidget>
 
-#include "nearest_scaler.h"
-#include "raster_canvas.h"
+#include "shell/qt/nearest_scaler.h"
+#include "view/raster_canvas.h"
 
 // The whole factor the picture grows by in a drawing area of `area` logical
 // pixels: the largest that fits, and never below 1.

@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "main_window.h"
-#include "no_display.h"
-#include "program.h"
-#include "qt_platform.h"
-#include "startup_picture.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/qt/no_display.h"
+#include "shell/qt/qt_platform.h"
+#include "shell/startup_picture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "nearest_scaler.h"
+#include "shell/qt/nearest_scaler.h"
 
 #include <algorithm>
 #include <cmath>

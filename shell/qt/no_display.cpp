@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "no_display.h"
+#include "shell/qt/no_display.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // its template, then QtPlatform itself: the main window and its menu, modal
 // dialogs and their items, and the frames and input of a run.
 
-#include "qt_platform.h"
+#include "shell/qt/qt_platform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,13 +29,13 @@
 #include <functional>
 #include <utility>
 
-#include "binary_resources.h"
-#include "canvas_widget.h"
-#include "dib.h"
-#include "main_window.h"
-#include "product_name.h"
-#include "resource_ids.h"
-#include "resource_names.h"
+#include "resources/binary_resources.h"
+#include "resources/dib.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_names.h"
+#include "shell/main_window.h"
+#include "shell/product_name.h"
+#include "shell/qt/canvas_widget.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform.h"
-#include "raster_canvas.h"
-#include "templates.h"
+#include "resources/templates.h"
+#include "shell/platform.h"
+#include "view/raster_canvas.h"
 
 class QDialog;
 class QMainWindow;

@@ -4,14 +4,14 @@
 
 #include <emscripten/emscripten.h>
 
-#include "calculation_run.h"
-#include "program.h"
-#include "raster_canvas.h"
-#include "resource_names.h"
-#include "run_drawing.h"
-#include "startup_picture.h"
-#include "templates.h"
-#include "web_platform.h"
+#include "model/calculation_run.h"
+#include "resources/resource_names.h"
+#include "resources/templates.h"
+#include "shell/program.h"
+#include "shell/startup_picture.h"
+#include "shell/web/web_platform.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
 
 namespace {
 

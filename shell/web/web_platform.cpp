@@ -4,13 +4,13 @@
 // owns the DOM; the asynchronous ones suspend the module until the page
 // answers.
 
-#include "web_platform.h"
+#include "shell/web/web_platform.h"
 
 #include <emscripten/emscripten.h>
 
 #include <string>
 
-#include "main_window.h"
+#include "shell/main_window.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform.h"
-#include "raster_canvas.h"
-#include "templates.h"
+#include "resources/templates.h"
+#include "shell/platform.h"
+#include "view/raster_canvas.h"
 
 // Work a run does between two animation frames: long enough that the frames
 // cost the run little, short enough that the page answers at once.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialog_template_words.h"
+#include "shell/win32/dialog_template_words.h"
 
 #include <string_view>
 #include <utility>

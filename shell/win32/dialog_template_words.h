@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "templates.h"
+#include "resources/templates.h"
 
 // The dialog as the in-memory template DialogBoxIndirectParam reads: the
 // DLGTEMPLATE header with its title and font, then one DLGITEMTEMPLATE per

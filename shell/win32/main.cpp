@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "main_window.h"
-#include "program.h"
-#include "startup_picture.h"
-#include "win32_platform.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/startup_picture.h"
+#include "shell/win32/win32_platform.h"
 
 // Last, after every header of ours (see there).
-#include "windows_api.h"
+#include "shell/win32/windows_api.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   Win32Platform platform(instance);

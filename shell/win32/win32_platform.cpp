@@ -4,19 +4,19 @@
 // Win32Platform itself: the main window and its menu, painting, modal dialogs
 // and their items, and the frames and input of a run.
 
-#include "win32_platform.h"
+#include "shell/win32/win32_platform.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "dialog_template_words.h"
-#include "main_window.h"
-#include "product_name.h"
-#include "resource_names.h"
-#include "templates.h"
+#include "resources/resource_names.h"
+#include "resources/templates.h"
+#include "shell/main_window.h"
+#include "shell/product_name.h"
+#include "shell/win32/dialog_template_words.h"
 
 // Last, after every header of ours (see there).
-#include "windows_api.h"
+#include "shell/win32/windows_api.h"
 
 namespace {
 

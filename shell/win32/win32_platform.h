@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform.h"
-#include "raster_canvas.h"
+#include "shell/platform.h"
+#include "view/raster_canvas.h"
 
 // Windows' handle types, named without including <windows.h> (see windows_api.h).
 struct HINSTANCE__;

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform.h"
-#include "templates.h"
+#include "resources/templates.h"
+#include "shell/platform.h"
 
 // clang-format off
 #define ORBIT_NAMES_SHARED_WITH_WINDOWS(X)                                        \

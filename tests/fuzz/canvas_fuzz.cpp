@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "canvas.h"
-#include "fuzz_require.h"
-#include "raster_canvas.h"
-#include "shifted_canvas.h"
+#include "tests/fuzz/fuzz_require.h"
+#include "tests/support/shifted_canvas.h"
+#include "view/canvas.h"
+#include "view/raster_canvas.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "fuzz_require.h"
-#include "number_text.h"
-#include "number_text_oracle.h"
+#include "tests/fuzz/fuzz_require.h"
+#include "tests/support/number_text_oracle.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "dib.h"
-#include "fuzz_require.h"
+#include "resources/dib.h"
+#include "tests/fuzz/fuzz_require.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "calculation_run.h"
+#include "model/calculation_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "orbit_figures.h"
+#include "model/orbit_figures.h"
 
 #include <gtest/gtest.h>
 

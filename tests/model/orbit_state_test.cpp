@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "orbit_state.h"
+#include "model/orbit_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "run_pacer.h"
+#include "model/run_pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "calculation_run.h"
-#include "thread_clock.h"
+#include "model/calculation_run.h"
+#include "tests/support/thread_clock.h"
 
 namespace {
 

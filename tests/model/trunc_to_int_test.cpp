@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "trunc_to_int.h"
+#include "model/trunc_to_int.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "templates.h"
+#include "resources/templates.h"
 
 namespace {
 

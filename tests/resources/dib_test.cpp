@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dib.h"
+#include "resources/dib.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "binary_resources.h"
+#include "resources/binary_resources.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <set>
 
-#include "binary_resources.h"
-#include "dib.h"
-#include "raw_bytes.h"
+#include "resources/binary_resources.h"
+#include "resources/dib.h"
+#include "tests/resources/raw_bytes.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "binary_resources.h"
-#include "dib.h"
-#include "raw_bytes.h"
+#include "resources/binary_resources.h"
+#include "resources/dib.h"
+#include "tests/resources/raw_bytes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "templates.h"
+#include "resources/templates.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "calculation_run.h"
-#include "fake_platform.h"
-#include "main_window.h"
-#include "number_text.h"
-#include "plot_step.h"
-#include "raster_canvas.h"
-#include "recording_canvas.h"
-#include "resource_ids.h"
-#include "run_drawing.h"
-#include "scene.h"
-#include "startup_picture.h"
-#include "thread_clock.h"
+#include "model/calculation_run.h"
+#include "resources/resource_ids.h"
+#include "shell/main_window.h"
+#include "shell/startup_picture.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/recording_canvas.h"
+#include "tests/support/thread_clock.h"
+#include "view/number_text/number_text.h"
+#include "view/plot_step.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
+#include "view/scene.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "png_reader.h"
-#include "snapshot_process.h"
+#include "tests/snapshot/snapshot_process.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 

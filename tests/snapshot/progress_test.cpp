@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "snapshot_process.h"
+#include "tests/snapshot/snapshot_process.h"
 
 namespace {
 

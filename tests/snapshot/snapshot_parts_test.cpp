@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame_schedule.h"
-#include "message_text.h"
-#include "progress_line.h"
-#include "slide_picture.h"
-#include "snapshot_options.h"
+#include "snapshot/frame_schedule.h"
+#include "snapshot/message_text.h"
+#include "snapshot/progress_line.h"
+#include "snapshot/slide_picture.h"
+#include "snapshot/snapshot_options.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "snapshot_process.h"
+#include "tests/snapshot/snapshot_process.h"
 
 #include <fcntl.h>
 #include <pty.h>

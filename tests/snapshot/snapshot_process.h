@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 // orbit-snapshot run as a user runs it, without a shell in between.
 struct Outcome {

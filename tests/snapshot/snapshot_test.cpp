@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "png_reader.h"
-#include "snapshot_process.h"
+#include "tests/snapshot/snapshot_process.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 

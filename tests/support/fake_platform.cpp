@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 
-#include "main_window.h"
-#include "resource_ids.h"
-#include "templates.h"
-#include "thread_clock.h"
+#include "resources/resource_ids.h"
+#include "resources/templates.h"
+#include "shell/main_window.h"
+#include "tests/support/thread_clock.h"
 
 void FakePlatform::Choose(std::uint16_t command) {
   if (program_ != nullptr) {

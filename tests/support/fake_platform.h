@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "canvas.h"
-#include "platform.h"
-#include "program.h"
+#include "shell/platform.h"
+#include "shell/program.h"
+#include "view/canvas.h"
 
 // One press of a button of an open dialog, after typing into its fields.
 struct DialogAnswer {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "png_reader.h"
+#include "tests/support/png_reader.h"
 
 #include <png.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
+#include "view/canvas.h"
 
 // A canvas that draws nothing and writes down every call, one line each:
 //   "pen 1E1EFF 2"          SelectPen (colour as 0x00BBGGRR hex, width)

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "canvas.h"
-#include "raster_canvas.h"
+#include "view/canvas.h"
+#include "view/raster_canvas.h"
 
 // Passes every drawing on to another canvas, moved by (dx, dy): the same
 // drawing on a larger surface, so that what a smaller one clips can be

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <vector>
 
-#include "calculation_run.h"
-#include "plot_step.h"
-#include "raster_canvas.h"
-#include "run_drawing.h"
+#include "model/calculation_run.h"
+#include "view/plot_step.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
 
 namespace {
 

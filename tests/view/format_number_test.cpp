@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "number_text.h"
-#include "number_text_oracle.h"
+#include "tests/support/number_text_oracle.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

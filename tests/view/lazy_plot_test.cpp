@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "calculation_run.h"
-#include "plot_step.h"
-#include "raster_canvas.h"
-#include "run_drawing.h"
-#include "scene.h"
+#include "model/calculation_run.h"
+#include "view/plot_step.h"
+#include "view/raster_canvas.h"
+#include "view/run_drawing.h"
+#include "view/scene.h"
 
 namespace {
 

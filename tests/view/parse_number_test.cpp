@@ -14,7 +14,7 @@
 #define FMT_HEADER_ONLY
 #include <fmt/format.h>
 
-#include "number_text.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "plot_step.h"
+#include "view/plot_step.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "calculation_run.h"
-#include "recording_canvas.h"
-#include "run_drawing.h"
-#include "trunc_to_int.h"
+#include "model/calculation_run.h"
+#include "model/trunc_to_int.h"
+#include "tests/support/recording_canvas.h"
+#include "view/run_drawing.h"
 
 namespace {
 

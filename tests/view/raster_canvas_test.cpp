@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "raster_canvas.h"
+#include "view/raster_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "calculation_run.h"
-#include "plot_step.h"
-#include "run_drawing.h"
-#include "scene.h"
-#include "shifted_canvas.h"
+#include "model/calculation_run.h"
+#include "tests/support/shifted_canvas.h"
+#include "view/plot_step.h"
+#include "view/run_drawing.h"
+#include "view/scene.h"
 
 namespace {
 

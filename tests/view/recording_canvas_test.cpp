@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "scene.h"
+#include "view/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "recording_canvas.h"
-#include "trunc_to_int.h"
+#include "model/trunc_to_int.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <fmt/compile.h>
 #endif
 
-#include "number_text.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <fast_float/fast_float.h>
 
-#include "number_text.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

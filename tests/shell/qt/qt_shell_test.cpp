@@ -22,12 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "canvas_widget.h"
-#include "main_window.h"
-#include "program.h"
-#include "qt_platform.h"
-#include "resource_ids.h"
-#include "scene.h"
+#include "resources/resource_ids.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+#include "shell/qt/canvas_widget.h"
+#include "shell/qt/qt_platform.h"
+#include "view/scene.h"
 
 namespace {
 

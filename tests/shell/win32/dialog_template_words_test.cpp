@@ -2,7 +2,7 @@
 // Windows itself reads the dialogs we build in memory: each control comes out
 // in template order with the class, identifier, text, style and place in
 // dialog units that its template row gives.
-#include "dialog_template_words.h"
+#include "shell/win32/dialog_template_words.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "resource_ids.h"
-#include "templates.h"
+#include "resources/resource_ids.h"
+#include "resources/templates.h"
 
 // Last, after every header of ours (see there).
-#include "windows_api.h"
+#include "shell/win32/windows_api.h"
 
 namespace {
 
