@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # orbit-snapshot.exe under Wine against orbit-snapshot built for this machine,
 # for the default run and a second one: the same report and track, the last
-# bits of every double included, and the same picture, pixel for pixel;
-# --animation, which this build cannot make, refused without a trace; and the
-# files' own rules: any Unicode name, NUL written in place, one file by two
-# names refused, standard output by its file's name appended to.
+# bits of every double included, and the same picture, pixel for pixel; the
+# same animation, frame for frame; and the files' own rules: any Unicode
+# name, NUL written in place, one file by two names refused, standard output
+# by its file's name appended to.
 #   snapshot_test.sh <orbit-snapshot.exe> <wine-run.sh> <wine prefix>
 #                    <orbit-snapshot of this machine> <output dir>
 set -euo pipefail
@@ -42,13 +42,25 @@ for arguments in "" "--distance 2 --speed 25.5 --duration 7 --step 2e-4 --marker
     failures=$((failures + 1))
   fi
 done
-# Without giflib the Windows build makes no animation: it says so, exits 1
-# and leaves nothing behind.
-rm -f "$out"/*.gif "$out"/.os*
+# --animation: the same frames, each shown as long, as the reference's, and
+# the last one the PNG written beside it.
+frames() {  # gif -> every frame's delay and size, then all their pixels
+  identify -format '%T %w %h %g\n' "$1"
+  convert "$1" -coalesce -depth 8 rgb:- | md5sum
+}
+rm -f "$out"/*.gif
+"$reference" --duration 2 --animation "$out/reference.gif" --output "$out/reference.png"
 status=0
-"$wine_run" "$prefix" "$exe" --animation "$out/run.gif" 2>"$out/animation.err" || status=$?
-if [ "$status" -ne 1 ] || [ ! -s "$out/animation.err" ] || ls "$out"/*.gif "$out"/.os* 2>/dev/null; then
-  echo "FAIL: --animation gave status $status, said '$(cat "$out/animation.err")' or left a file"
+"$wine_run" "$prefix" "$exe" --duration 2 --animation "$out/windows.gif" \
+  --output "$out/windows.png" || status=$?
+if [ "$status" -ne 0 ] || [ "$(frames "$out/windows.gif")" != "$(frames "$out/reference.gif")" ]; then
+  echo "FAIL: --animation gave status $status, or frames other than the reference's"
+  failures=$((failures + 1))
+fi
+convert "$out/windows.gif" -coalesce -delete 0--2 "$out/last-frame.png"
+differing=$(compare -metric AE "$out/last-frame.png" "$out/windows.png" null: 2>&1 || true)
+if [ "$differing" != 0 ]; then
+  echo "FAIL: the animation's last frame differs from the PNG in $differing pixels"
   failures=$((failures + 1))
 fi
 
