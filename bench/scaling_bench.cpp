@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/ratio_main.h"
-#include "shell/qt/nearest_scaler.h"
+#include "shell/nearest_scaler.h"
 
 namespace {
 

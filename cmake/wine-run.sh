@@ -34,6 +34,13 @@ if [ ! -f "$prefix/.orbit-ready" ]; then
   "$wineserver" --wait
   touch "$prefix/.orbit-ready"
 fi
+# Debian's Wine does not find the fonts its package fonts-wine installs. The
+# dialogs' "MS Sans Serif" is one of them; without it Wine draws them in a
+# wider font that cuts off the ends of their texts.
+wine_fonts=/usr/share/wine/fonts
+if [ -d "$wine_fonts" ] && [ ! -e "$prefix/drive_c/windows/Fonts/sserife.fon" ]; then
+  cp "$wine_fonts"/* "$prefix/drive_c/windows/Fonts/"
+fi
 flock -u 9
 exec 9>&-
 [ $# -eq 0 ] && exit 0

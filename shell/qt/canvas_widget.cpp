@@ -3,7 +3,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,7 +26,7 @@ PixelSpan DevicePixelsOf(const QRect& logical, qreal ratio) {
 }  // namespace
 
 int PictureFactor(QSize area) {
-  return std::max(1, std::min(area.width() / kClientWidth, area.height() / kClientHeight));
+  return WholeFactor(area.width(), area.height(), kClientWidth, kClientHeight);
 }
 
 CanvasWidget::CanvasWidget(const RasterCanvas& canvas, QWidget* parent)

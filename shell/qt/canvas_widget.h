@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "shell/qt/nearest_scaler.h"
+#include "shell/nearest_scaler.h"
 #include "view/raster_canvas.h"
 
 // The whole factor the picture grows by in a drawing area of `area` logical

@@ -7,6 +7,7 @@
 #include "shell/win32/win32_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "resources/resource_names.h"
@@ -54,6 +55,35 @@ std::string Utf8(std::wstring_view wide) {
 std::wstring WideLatin1(const char* text) {
   const std::vector<std::uint16_t> utf16 = Latin1ToUtf16(text);
   return std::wstring(utf16.begin(), utf16.end() - 1);
+}
+
+// Windows' 100 %: the dots per inch that dialog units and our window's
+// sizes are given for.
+constexpr unsigned kBaseDpi = 96;
+
+// The dots per inch of the monitor `window` is on. GetDpiForWindow came with
+// Windows 10 1607, so it is looked up rather than linked; before it, every
+// monitor had the system's DPI.
+unsigned WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow =
+      reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr) {
+    return getDpiForWindow(window);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<unsigned>(dpi) : kBaseDpi;
+}
+
+int AtDpi(int size, unsigned dpi) {
+  return MulDiv(size, static_cast<int>(dpi), kBaseDpi);
+}
+
+int AtBaseDpi(int size, unsigned dpi) {
+  return MulDiv(size, kBaseDpi, static_cast<int>(dpi));
 }
 
 bool IsEscapePress(const MSG& message) {
@@ -122,15 +152,22 @@ Win32Platform::Win32Platform(HINSTANCE__* instance) : instance_(instance) {}
 Win32Platform::~Win32Platform() = default;
 
 bool Win32Platform::CreateMainWindow(int showCommand) {
-  WNDCLASSW windowClass{};
+  // The icon has an image for every size Windows asks for: the title bar's
+  // and the taskbar's are each taken at their own size, never scaled.
+  const std::wstring iconName = Wide(kIconName);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = MainWindowProc;
   windowClass.hInstance = instance_;
-  windowClass.hIcon = LoadIconW(instance_, Wide(kIconName).c_str());
+  windowClass.hIcon = LoadIconW(instance_, iconName.c_str());
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(instance_, iconName.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = kWindowClassName;
-  if (RegisterClassW(&windowClass) == 0) {
+  if (RegisterClassExW(&windowClass) == 0) {
     return false;
   }
 
@@ -146,6 +183,13 @@ bool Win32Platform::CreateMainWindow(int showCommand) {
   if (window_ == nullptr) {
     return false;
   }
+  // The window's place and size are given at 100 %; the picture scales too.
+  dpi_ = WindowDpi(window_);
+  if (dpi_ != kBaseDpi) {
+    SetWindowPos(window_, nullptr, AtDpi(kMainWindowX, dpi_), AtDpi(kMainWindowY, dpi_),
+                 AtDpi(kMainWindowOuterWidth, dpi_), AtDpi(kMainWindowOuterHeight, dpi_),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   FitClientArea();
   ShowWindow(window_, showCommand);
   return true;
@@ -158,8 +202,9 @@ void Win32Platform::FitClientArea() {
   RECT outer{};
   GetClientRect(window_, &client);
   GetWindowRect(window_, &outer);
-  const int missingWidth = std::max(0, kClientWidth - static_cast<int>(client.right));
-  const int missingHeight = std::max(0, kClientHeight - static_cast<int>(client.bottom));
+  const int missingWidth = std::max(0, AtDpi(kClientWidth, dpi_) - static_cast<int>(client.right));
+  const int missingHeight =
+      std::max(0, AtDpi(kClientHeight, dpi_) - static_cast<int>(client.bottom));
   if (missingWidth > 0 || missingHeight > 0) {
     SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + missingWidth,
                  outer.bottom - outer.top + missingHeight,
@@ -188,6 +233,9 @@ std::intptr_t Win32Platform::OnWindowMessage(HWND__* window, std::uint32_t messa
     case WM_CLOSE:
       OnCloseRequested();
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DESTROY:
       if (program_ != nullptr) {
         MainWndProc(*program_, WM_DESTROY, wParam);
@@ -200,22 +248,69 @@ std::intptr_t Win32Platform::OnWindowMessage(HWND__* window, std::uint32_t messa
   }
 }
 
-// The picture lives in the canvas; painting only copies it.
+// The picture lives in the canvas; painting only copies it, scaled as the Qt
+// edition scales it: by the largest whole factor that fits the client area at
+// 100 %, then by the DPI's ratio, each screen pixel taking the canvas pixel
+// under its centre. Edges stay hard at 125 % and 150 % too; whatever the
+// picture leaves of the client area is black.
 void Win32Platform::OnPaint() {
   PAINTSTRUCT paint{};
   HDC context = BeginPaint(window_, &paint);
+  RECT client{};
+  GetClientRect(window_, &client);
+  const double ratio = static_cast<double>(dpi_) / kBaseDpi;
+  const int factor = WholeFactor(AtBaseDpi(client.right, dpi_), AtBaseDpi(client.bottom, dpi_),
+                                 kClientWidth, kClientHeight);
+  const double scale = factor * ratio;
+  const int width = static_cast<int>(std::lround(canvas_.width() * scale));
+  const int height = static_cast<int>(std::lround(canvas_.height() * scale));
+  const std::uint32_t* pixels =
+      ScreenPixels(width, height, scale,
+                   {static_cast<int>(paint.rcPaint.left), static_cast<int>(paint.rcPaint.top),
+                    static_cast<int>(paint.rcPaint.right), static_cast<int>(paint.rcPaint.bottom)});
   BITMAPINFO bitmap{};
   bitmap.bmiHeader.biSize = sizeof(bitmap.bmiHeader);
-  bitmap.bmiHeader.biWidth = canvas_.width();
+  bitmap.bmiHeader.biWidth = width;
   // A negative height puts the top row first, as the canvas stores it; its
   // 0xFFRRGGBB words are a 32-bit DIB's blue, green, red bytes.
-  bitmap.bmiHeader.biHeight = -canvas_.height();
+  bitmap.bmiHeader.biHeight = -height;
   bitmap.bmiHeader.biPlanes = 1;
   bitmap.bmiHeader.biBitCount = 32;
   bitmap.bmiHeader.biCompression = BI_RGB;
-  StretchDIBits(context, 0, 0, canvas_.width(), canvas_.height(), 0, 0, canvas_.width(),
-                canvas_.height(), canvas_.pixels(), &bitmap, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(context, 0, 0, width, height, 0, 0, width, height, pixels, &bitmap, DIB_RGB_COLORS,
+                SRCCOPY);
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const RECT right{width, 0, client.right, client.bottom};
+  const RECT below{0, height, width, client.bottom};
+  FillRect(context, &right, black);
+  FillRect(context, &below, black);
   EndPaint(window_, &paint);
+}
+
+const std::uint32_t* Win32Platform::ScreenPixels(int width, int height, double scale,
+                                                 PixelSpan area) {
+  if (width == canvas_.width() && height == canvas_.height()) {
+    return canvas_.pixels();
+  }
+  if (scaledWidth_ != width || scaledBy_ != scale ||
+      scaled_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    scaled_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    scaledWidth_ = width;
+    scaledBy_ = scale;
+    scaler_.Fit(canvas_.width(), canvas_.height(), width, height, scale);
+    area = {0, 0, width, height};
+  }
+  scaler_.Scale(canvas_.pixels(), canvas_.width(), scaled_.data(), width, area);
+  return scaled_.data();
+}
+
+void Win32Platform::OnDpiChanged(unsigned dpi, const void* suggestedRect) {
+  dpi_ = dpi;
+  const auto* suggested = static_cast<const RECT*>(suggestedRect);
+  SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+               suggested->right - suggested->left, suggested->bottom - suggested->top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void Win32Platform::OnMenuCommand(std::uintptr_t wParam) {

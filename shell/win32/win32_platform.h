@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/nearest_scaler.h"
 #include "shell/platform.h"
 #include "view/raster_canvas.h"
 
@@ -53,11 +54,17 @@ class Win32Platform final : public Platform {
 
  private:
   void OnPaint();
+  // The window moved to a monitor of another DPI, or that monitor's scale
+  // changed: Windows suggests the window's new place and size.
+  void OnDpiChanged(unsigned dpi, const void* suggestedRect);
   // From the menu bar: one command, handled to its end.
   void OnMenuCommand(std::uintptr_t wParam);
   // From the close box: ends the program, after stopping a run in progress.
   void OnCloseRequested();
   void FitClientArea();
+  // The picture as it is shown, `width` x `height` pixels, of which `area`
+  // must be brought up to date: the canvas itself, or its scaled copy.
+  const std::uint32_t* ScreenPixels(int width, int height, double scale, PixelSpan area);
   // Handles what the window needs while a run goes on; drops the user's input.
   void PumpDuringRun();
   HWND__* FindDialogWindow(DialogHandle dialog) const;
@@ -65,6 +72,12 @@ class Win32Platform final : public Platform {
   HINSTANCE__* instance_;
   RasterCanvas canvas_;
   HWND__* window_ = nullptr;
+  // The window's dots per inch; 96 is Windows' 100 %.
+  unsigned dpi_ = 96;
+  NearestScaler scaler_;
+  std::vector<std::uint32_t> scaled_;
+  int scaledWidth_ = 0;
+  double scaledBy_ = 0;
   Program* program_ = nullptr;
   std::vector<Win32OpenDialog*> openDialogs_;
   DialogHandle nextHandle_ = 1;

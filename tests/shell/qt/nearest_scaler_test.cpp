@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/qt/nearest_scaler.h"
+#include "shell/nearest_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/qt/nearest_scaler.h"
+#include "shell/nearest_scaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,10 @@ std::vector<int> SourceIndices(int target, int source, double scale) {
 }
 
 }  // namespace
+
+int WholeFactor(int width, int height, int pictureWidth, int pictureHeight) {
+  return std::max(1, std::min(width / pictureWidth, height / pictureHeight));
+}
 
 void NearestScaler::Fit(int sourceWidth, int sourceHeight, int width, int height, double scale) {
   sourceColumns_ = SourceIndices(width, sourceWidth, scale);

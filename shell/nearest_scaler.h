@@ -9,6 +9,10 @@ struct PixelSpan {
   int left, top, right, bottom;
 };
 
+// The whole factor a picture of `pictureWidth` x `pictureHeight` grows by in
+// an area of `width` x `height`: the largest that fits, and never below 1.
+int WholeFactor(int width, int height, int pictureWidth, int pictureHeight);
+
 // Scales a picture of 0xFFRRGGBB words by nearest neighbour: every target
 // pixel takes the source pixel under its centre, so edges stay hard and
 // colours pure at any scale, and whole scales give square blocks.
