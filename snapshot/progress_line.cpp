@@ -10,7 +10,7 @@ constexpr auto kQuietStart = std::chrono::seconds(1);
 constexpr auto kRefresh = std::chrono::milliseconds(200);
 
 // Back to the start of the line, then erase what a longer line left.
-constexpr const char* kRewrite = "\r\033[K";
+constexpr const char* kEraseLine = "\r\033[K";
 
 std::string Duration(double seconds) {
   char text[32];
@@ -45,17 +45,33 @@ void ProgressLine::Show(double t, double duration, std::int64_t steps, Clock::ti
   lastShown_ = now;
   const double seconds = std::chrono::duration<double>(now - started_).count();
   const double secondsLeft = t > 0 ? seconds * (duration - t) / t : NAN;
-  std::fprintf(
-      stderr, "%s%s", kRewrite,
-      ProgressText(t, duration, static_cast<double>(steps) / seconds, secondsLeft).c_str());
-  std::fflush(stderr);
+  Rewrite(ProgressText(t, duration, static_cast<double>(steps) / seconds, secondsLeft));
   shown_ = true;
 }
 
 void ProgressLine::Clear() {
   if (shown_) {
-    std::fputs(kRewrite, stderr);
+    // Spaces leave the cursor after them: back to the start of the line.
+    std::fputs((LineRewrite("", shownLength_, erases_) + (erases_ ? "" : "\r")).c_str(), stderr);
     std::fflush(stderr);
     shown_ = false;
+    shownLength_ = 0;
   }
+}
+
+void ProgressLine::Rewrite(const std::string& text) {
+  std::fputs(LineRewrite(text, shownLength_, erases_).c_str(), stderr);
+  std::fflush(stderr);
+  shownLength_ = text.size();
+}
+
+std::string LineRewrite(const std::string& text, std::size_t shownLength, bool erases) {
+  if (erases) {
+    return kEraseLine + text;
+  }
+  std::string rewrite = "\r" + text;
+  if (shownLength > text.size()) {
+    rewrite.append(shownLength - text.size(), ' ');
+  }
+  return rewrite;
 }

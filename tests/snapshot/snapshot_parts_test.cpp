@@ -191,4 +191,24 @@ TEST(ProgressText, SaysTimeOfTotalPercentRateAndTimeLeft) {
   EXPECT_EQ(ProgressText(0, 3, 0, NAN), "0 of 3 years    0%  0 steps/s  ? left");
 }
 
+// A console without the erase sequence gets the old line covered with spaces.
+TEST(LineRewrite, ErasesOrCoversWhatTheLineBeforeLeft) {
+  struct Row {
+    const char* text;
+    std::size_t shownLength;
+    bool erases;
+    const char* rewrite;
+  };
+  const Row rows[] = {
+      {"12 s left", 20, true, "\r\033[K12 s left"},
+      {"12 s left", 12, false, "\r12 s left   "},
+      {"12 s left", 9, false, "\r12 s left"},
+      {"12 s left", 3, false, "\r12 s left"},  // a shorter line needs nothing covered
+      {"", 4, false, "\r    "},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(LineRewrite(row.text, row.shownLength, row.erases), row.rewrite) << row.text;
+  }
+}
+
 }  // namespace
