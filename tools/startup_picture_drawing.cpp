@@ -358,7 +358,7 @@ IndexedPicture DrawStartupPicture() {
   DrawMonitor(picture);
   DrawPlanet(picture);
   DrawFoot(picture);
-  DrawCredit(picture, "A re-creation for Linux and Qt 6", 11, kFirstCredit);
+  DrawCredit(picture, "A re-creation in portable C++20", 11, kFirstCredit);
   DrawCredit(picture, "Orbit Simulator, free software", 12, kSecondCredit);
   return picture;
 }
