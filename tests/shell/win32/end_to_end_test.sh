@@ -94,9 +94,11 @@ startup_picture_painted() {
 }
 
 # The first black pixel walking in from the window's edge, along a row or a
-# column that the start-up picture leaves black there.
+# column that the start-up picture leaves black there. The whole listing is
+# read, so that no command of the pipe is cut off early (pipefail).
 first_black() {  # crop geometry -> offset
-  convert shot.png -crop "$1" -depth 8 txt:- | tail -n +2 | grep -m 1 -n '#000000' | cut -d: -f1
+  convert shot.png -crop "$1" -depth 8 txt:- | tail -n +2 |
+    awk '/#000000/ && !found { found = NR } END { print found }'
 }
 
 "$snapshot" --output reference.png
