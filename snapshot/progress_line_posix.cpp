@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "progress_line.h"
+#include "snapshot/progress_line.h"
 
 // Every terminal the POSIX build meets speaks the VT100's sequences.
 bool TerminalErasesLines() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "progress_line.h"
+#include "snapshot/progress_line.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
