@@ -402,13 +402,17 @@ Span EllipseFigure::SpanAt(std::int64_t y) const {
   if (yHalf > 1) {
     const std::int64_t p = 2 * w - 1;
     const std::int64_t q = 2 * h - 1;
-    const long double rest = static_cast<long double>(q - 2 * yHalf) * (q + 2 * yHalf);
-    const long double estimate = static_cast<long double>(p) * std::sqrt(rest) / (2.0L * q);
-    k = std::min(static_cast<std::int64_t>(estimate), w - 1);
-    // Boxes up to 2^29 pixels are settled exactly. Beyond that the estimate
-    // decides alone; its 64-bit mantissa puts a pixel wrong only where the
-    // curve passes within about a billionth of a pixel of a pixel's centre.
+    // Boxes up to 2^29 pixels are settled exactly, from an estimate in double
+    // that is within a pixel: long double is emulated in software on some
+    // targets (WebAssembly), where it would cost more than all the rest of a
+    // run's scene. Beyond that the estimate in long double decides alone; its
+    // 64-bit mantissa puts a pixel wrong only where the curve passes within
+    // about a billionth of a pixel of a pixel's centre.
     if (p < (std::int64_t{1} << 30) && q < (std::int64_t{1} << 30)) {
+      const double rest = static_cast<double>(q - 2 * yHalf) * static_cast<double>(q + 2 * yHalf);
+      const double estimate =
+          static_cast<double>(p) * std::sqrt(rest) / (2.0 * static_cast<double>(q));
+      k = std::min(static_cast<std::int64_t>(estimate), w - 1);
       const UInt128 limit = UInt128(p) * UInt128(p) * UInt128((q - 2 * yHalf) * (q + 2 * yHalf));
       auto inside = [&](std::int64_t x) {
         return UInt128(4) * UInt128(x * q) * UInt128(x * q) <= limit;
@@ -419,6 +423,10 @@ Span EllipseFigure::SpanAt(std::int64_t y) const {
       while (k < w - 1 && inside(k + 1)) {
         ++k;
       }
+    } else {
+      const long double rest = static_cast<long double>(q - 2 * yHalf) * (q + 2 * yHalf);
+      const long double estimate = static_cast<long double>(p) * std::sqrt(rest) / (2.0L * q);
+      k = std::min(static_cast<std::int64_t>(estimate), w - 1);
     }
     if ((k - (w - 1)) % 2 != 0) {
       --k;
