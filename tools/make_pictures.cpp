@@ -3,9 +3,11 @@
 //   orbit_make_pictures <source directory>
 // writes resources/startup_picture.dib, resources/icon.ico,
 // docs/startup-picture.png, docs/icon.png and the desktop icons
-// packaging/icons/<size>.png below that directory.
+// packaging/icons/<size>.png below that directory, and the browser edition's
+// icons shell/web/page/icon-<size>.png.
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -68,6 +70,26 @@ void WriteThemeIcons(const std::string& directory, const IconDrawing& icon) {
   }
 }
 
+// The browser edition's installable icons, 192 and 512 pixels, maskable: the
+// drawing by whole factors on an opaque black square, as the program draws
+// on black, inside the middle 80 % circle a launcher may cut the square to.
+void WriteWebIcons(const std::string& directory, const IconDrawing& icon) {
+  const int drawn = icon.colours.width;
+  for (const int size : {192, 512}) {
+    // The drawing's corners are clear, so a square of 70 % of the side keeps
+    // what shows inside the circle.
+    const int scale = size * 7 / 10 / drawn;
+    const QImage drawing = Enlarged(icon.colours, kIconPalette, &icon.mask, scale);
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 0, 255));
+    QPainter painter(&image);
+    const int offset = (size - drawing.width()) / 2;
+    painter.drawImage(offset, offset, drawing);
+    painter.end();
+    WritePng(directory + "/icon-" + std::to_string(size) + ".png", image);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,5 +110,6 @@ int main(int argc, char** argv) {
   WriteFile(root + "/resources/icon.ico", EncodeIconFile(icon.colours, icon.mask, kIconPalette));
   WritePng(root + "/docs/icon.png", Enlarged(icon.colours, kIconPalette, &icon.mask, 8));
   WriteThemeIcons(root + "/packaging/icons", icon);
+  WriteWebIcons(root + "/shell/web/page", icon);
   return 0;
 }
