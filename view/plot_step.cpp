@@ -34,15 +34,28 @@ constexpr Field kTimeField{25, 10, 3};
 
 // A field shows the first `cells` characters of its text; blank cells cover
 // whatever a longer previous value left there.
-void DrawField(Canvas& canvas, const Field& where, double value) {
-  char text[FormatBufferSize(kFieldDigits)];
+using FieldCells = char[FormatBufferSize(kFieldDigits)];
+
+std::string_view FieldText(const Field& where, double value, FieldCells& field) {
+  FieldCells text;
   FormatNumberInto(value, kFieldDigits, text);
-  char field[FormatBufferSize(kFieldDigits)];
   const std::size_t length = std::strlen(text);
   for (int i = 0; i < where.cells; ++i) {
     field[i] = static_cast<std::size_t>(i) < length ? text[i] : ' ';
   }
-  canvas.Text(where.x, where.y, std::string_view(field, static_cast<std::size_t>(where.cells)));
+  return std::string_view(field, static_cast<std::size_t>(where.cells));
+}
+
+void DrawField(Canvas& canvas, const Field& where, double value) {
+  FieldCells field;
+  canvas.Text(where.x, where.y, FieldText(where, value, field));
+}
+
+// A field's text without the blank cells, for reading out.
+std::string ReadoutText(const Field& where, double value) {
+  FieldCells field;
+  const std::string_view text = FieldText(where, value, field);
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
 }
 
 // The values a point shows in its fields.
@@ -59,6 +72,25 @@ void DrawValueFields(Canvas& canvas, const FieldValues& values) {
   DrawField(canvas, kSpeedField, values.speed);
   DrawField(canvas, kTimeField, values.t);
 }
+
+}  // namespace
+
+ReadoutTexts ReadoutTextsOf(const PlotMemory& plot) {
+  OrbitState shown{};
+  shown.t = plot.prevT;
+  shown.vx = plot.prevVx;
+  shown.vy = plot.prevVy;
+  shown.ax = plot.prevAx;
+  shown.ay = plot.prevAy;
+  const FieldValues values = FieldValuesOf(shown);
+  // The time's unit stands a cell's width after its three cells.
+  return {
+      std::string(kTimeLabel) + ReadoutText(kTimeField, values.t) + " " + std::string(kTimeUnit),
+      ReadoutText(kAccelerationField, values.acceleration) + std::string(kAccelerationUnit),
+      ReadoutText(kSpeedField, values.speed) + std::string(kSpeedUnit)};
+}
+
+namespace {
 
 // Each offset is truncated on its own before it moves off the origin.
 ScreenPoint VectorTip(const Gauge& gauge, double vx, double vy) {
@@ -127,6 +159,7 @@ void RememberPoint(PlotMemory& plot, const OrbitState& s) {
   plot.prevVy = s.vy;
   plot.prevAx = s.ax;
   plot.prevAy = s.ay;
+  plot.prevT = s.t;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/orbit_state.h"
 #include "view/canvas.h"
@@ -15,6 +16,8 @@ struct PlotMemory {
   double prevVx, prevVy;
   double prevAx, prevAy;
   std::int32_t trackStarted;
+  // The time of the point the picture shows.
+  double prevT;
 };
 
 // Draws one plotted point: the next piece of the track, the three value
@@ -22,6 +25,14 @@ struct PlotMemory {
 // acceleration and velocity vectors in their panels. Returns whether it drew
 // a time marker: with an interval of 0 or less nextMarker need not change.
 bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s);
+
+// The three read-outs of the last plotted point, which the picture shows once
+// flushed, each as it reads with the fixed text beside it in the picture:
+// "t= 2.9 yrs", "16.1 % of Earth's", "14.9 km/s".
+struct ReadoutTexts {
+  std::string time, acceleration, speed;
+};
+ReadoutTexts ReadoutTextsOf(const PlotMemory& plot);
 
 // Plots points as PlotStep does, less the drawing nobody can see before the
 // picture is next shown: the value fields, and vectors that would be drawn

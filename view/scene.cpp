@@ -34,8 +34,8 @@ void DrawScene(Canvas& canvas, const OrbitState& s) {
 void DrawLabels(Canvas& canvas) {
   canvas.Text(355, 312, "Acceleration");
   canvas.Text(530, 312, "Velocity");
-  canvas.Text(373, 328, " % of Earth's");
-  canvas.Text(553, 328, " km/s");
-  canvas.Text(55, 10, "yrs");
-  canvas.Text(5, 10, "t= ");
+  canvas.Text(373, 328, kAccelerationUnit);
+  canvas.Text(553, 328, kSpeedUnit);
+  canvas.Text(55, 10, kTimeUnit);
+  canvas.Text(5, 10, kTimeLabel);
 }

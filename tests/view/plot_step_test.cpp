@@ -270,3 +270,50 @@ TEST(DrawnRun, SecondStartContinuesFromThePlotMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last text a run's picture shows at (x, y), without its blank cells.
+std::string LastCells(const Calls& calls, int x, int y) {
+  const std::string prefix = "text " + std::to_string(x) + " " + std::to_string(y) + " [";
+  for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+    if (call->rfind(prefix, 0) == 0) {
+      const std::string cells = call->substr(prefix.size(), call->size() - prefix.size() - 1);
+      return cells.substr(0, cells.find_last_not_of(' ') + 1);
+    }
+  }
+  return "none";
+}
+
+}  // namespace
+
+// The read-outs a screen reader is told are the very texts the picture shows
+// when the run ends.
+TEST(ReadoutTexts, AreWhatTheFinishedPictureShows) {
+  struct Case {
+    OrbitParams values;
+    const char* time;
+    const char* acceleration;
+    const char* speed;
+  };
+  const Case cases[] = {
+      {kDefaults, "t= 2.9 yrs", "16.1 % of Earth's", "14.9 km/s"},
+      {{2, 25, 1.5, 0.002, 0.1}, "t= 1.4 yrs", "6.91 % of Earth's", "14.2 km/s"},
+      {{1, 29.8, 0.001, 0.001, 0.3}, "t= 0. yrs", "100 % of Earth's", "29.8 km/s"},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    OrbitState s{};
+    PlotMemory plot{};
+    DrawnRun run(canvas, plot, BeginCalculation(canvas, plot, s, c.values));
+    RunCalculation(s, run);
+    run.Flush();
+    const ReadoutTexts texts = ReadoutTextsOf(plot);
+    EXPECT_EQ(texts.time, "t= " + LastCells(canvas.calls, 25, 10) + " yrs");
+    EXPECT_EQ(texts.acceleration, LastCells(canvas.calls, 345, 328) + " % of Earth's");
+    EXPECT_EQ(texts.speed, LastCells(canvas.calls, 525, 328) + " km/s");
+    EXPECT_EQ(texts.time, c.time);
+    EXPECT_EQ(texts.acceleration, c.acceleration);
+    EXPECT_EQ(texts.speed, c.speed);
+  }
+}
