@@ -10,7 +10,10 @@
 
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "shell/main_window.h"
+#include "shell/program.h"
+#include "view/plot_step.h"
 
 namespace {
 
@@ -51,6 +54,9 @@ EM_ASYNC_JS(void, page_show_message, (const char* title, const char* text), {
 // pressed Escape or the page is going away.
 EM_ASYNC_JS(int, page_next_frame, (), { return await Module.page.nextFrame(); });
 EM_JS(void, page_program_ended, (), { Module.page.programEnded(); });
+EM_JS(void, page_show_readouts, (const char* time, const char* acceleration, const char* speed), {
+  Module.page.showReadouts(UTF8ToString(time), UTF8ToString(acceleration), UTF8ToString(speed));
+});
 // clang-format on
 
 const char* KindName(ControlKind kind) {
@@ -141,8 +147,14 @@ void WebPlatform::ShowMessage(DialogHandle, std::string_view title, std::string_
 }
 
 void WebPlatform::SendCommand(std::uint16_t command) {
-  if (program_ != nullptr) {
-    MainWndProc(*program_, WM_COMMAND, command);
+  if (program_ == nullptr) {
+    return;
+  }
+  MainWndProc(*program_, WM_COMMAND, command);
+  // The picture's read-outs, for those who cannot see it.
+  if (command == CMD_RUN) {
+    const ReadoutTexts texts = ReadoutTextsOf(program_->plot);
+    page_show_readouts(texts.time.c_str(), texts.acceleration.c_str(), texts.speed.c_str());
   }
 }
 

@@ -8,13 +8,18 @@
 'use strict';
 
 var Module = (() => {
+  const stage = document.getElementById('stage');
+  const screen = document.getElementById('screen');
   const mainWindow = document.getElementById('window');
   const menuBar = document.getElementById('menu');
   const canvas = document.getElementById('client');
   const context = canvas.getContext('2d');
   const dialogLayer = document.getElementById('dialogs');
   const endedLine = document.getElementById('ended');
+  const failedLine = document.getElementById('failed');
+  const readouts = document.getElementById('readouts');
 
+  const kSmallestScale = 0.5;
   const mnemonics = new Map();  // key code -> command
   const boxes = [];             // open dialogs and messages, the topmost last
   const dialogs = new Map();    // handle -> box
@@ -22,22 +27,30 @@ var Module = (() => {
   let ended = false;
   let leaving = false;
   let stopAsked = false;        // Escape during the command in progress
+  let scale = 1;                // of the window, CSS pixels per canvas pixel
+  let nextId = 1;               // for the ids that tie labels to fields
 
   function setState(state) {
     document.body.dataset.state = state;
   }
 
-  function runCommand(command) {
+  // `item` is the menu item the command came from, which gets the focus
+  // back afterwards if it had it.
+  function runCommand(command, item = null) {
     if (busy || ended) {
       return;
     }
     busy = true;
     stopAsked = false;
     setState('busy');
+    const hadFocus = item !== null && document.activeElement === item;
     Module.ccall('web_menu_command', null, ['number'], [command], {async: true}).then(() => {
       busy = false;
       if (!ended) {
         setState('idle');
+        if (hadFocus && (document.activeElement === null || document.activeElement === document.body)) {
+          item.focus();
+        }
       }
     });
   }
@@ -62,6 +75,7 @@ var Module = (() => {
     element.setAttribute('aria-label', title);
     const caption = document.createElement('div');
     caption.className = 'caption';
+    caption.id = 'caption-' + nextId++;
     caption.textContent = title;
     const client = document.createElement('div');
     client.className = 'dialog-client';
@@ -72,7 +86,8 @@ var Module = (() => {
     // drawing area.
     element.style.left = (canvas.offsetLeft + x) + 'px';
     element.style.top = (canvas.offsetTop + y) + 'px';
-    const box = {element, client, controls: [], items: new Map(), defaultButton: null, press: null};
+    const box = {element, client, controls: [], items: new Map(), defaultButton: null, press: null,
+                 lastLabel: null};
     for (const open of boxes) {
       open.element.inert = true;
     }
@@ -83,16 +98,18 @@ var Module = (() => {
     return box;
   }
 
-  // Moves a box only as far as it takes to show the whole of it in the
-  // window, as a desktop keeps dialogs on the screen.
+  // Moves a box only as far as it takes to show the whole of it over the
+  // window, as a desktop keeps dialogs on the screen. The window is scaled
+  // to fit the page, so a box over it is in view too.
   function keepInView(element) {
-    const box = element.getBoundingClientRect();
-    const right = document.documentElement.clientWidth;
-    const bottom = document.documentElement.clientHeight;
-    const dx = Math.max(-box.left, Math.min(0, right - box.right));
-    const dy = Math.max(-box.top, Math.min(0, bottom - box.bottom));
-    element.style.left = (element.offsetLeft + dx) + 'px';
-    element.style.top = (element.offsetTop + dy) + 'px';
+    const right = mainWindow.offsetWidth;
+    const bottom = mainWindow.offsetHeight;
+    const left = element.offsetLeft;
+    const top = element.offsetTop;
+    const dx = Math.max(-left, Math.min(0, right - (left + element.offsetWidth)));
+    const dy = Math.max(-top, Math.min(0, bottom - (top + element.offsetHeight)));
+    element.style.left = (left + dx) + 'px';
+    element.style.top = (top + dy) + 'px';
   }
 
   function removeBox(box) {
@@ -138,12 +155,19 @@ var Module = (() => {
         field.value = text;
         field.spellcheck = false;
         field.autocomplete = 'off';
+        // A field is named by the text before it in the template, as a
+        // dialog's static text names the edit control after it.
+        if (box.lastLabel !== null) {
+          field.setAttribute('aria-labelledby', box.lastLabel.id);
+        }
         return field;
       }
       default: {
         const label = document.createElement('div');
         label.className = kind === 'centred-label' ? 'control label centred-label' : 'control label';
+        label.id = 'label-' + nextId++;
         label.textContent = text;
+        box.lastLabel = label;
         return label;
       }
     }
@@ -203,13 +227,90 @@ var Module = (() => {
     }
   }
 
-  // Keeps canvas pixels whole on dense screens: 1:1 up to a ratio of 2, then
-  // by whole factors.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.floor(ratio));
-    canvas.style.width = (canvas.width * factor / ratio) + 'px';
-    canvas.style.height = (canvas.height * factor / ratio) + 'px';
+  // The menu bar as a desktop's, with one tab stop: Left and Right (and Home
+  // and End) go between its items, Enter or Space runs the focused one: Enter
+  // as it goes down, Space as it comes up, as a button takes them, so that
+  // neither reaches the dialog the command opens.
+  function onMenuKey(event) {
+    const items = [...menuBar.children];
+    const index = items.indexOf(event.target);
+    if (index < 0 || event.altKey || event.ctrlKey || event.metaKey) {
+      return;
+    }
+    let next = -1;
+    switch (event.key) {
+      case 'ArrowRight':
+        next = (index + 1) % items.length;
+        break;
+      case 'ArrowLeft':
+        next = (index + items.length - 1) % items.length;
+        break;
+      case 'Home':
+        next = 0;
+        break;
+      case 'End':
+        next = items.length - 1;
+        break;
+      case 'Enter':
+        event.preventDefault();
+        if (!event.repeat) {
+          event.target.click();
+        }
+        return;
+      case ' ':
+        event.preventDefault();
+        return;
+      default:
+        return;
+    }
+    event.preventDefault();
+    items[index].tabIndex = -1;
+    items[next].tabIndex = 0;
+    items[next].focus();
+  }
+
+  // The window at whole multiples of its size where they fit the page, with
+  // hard pixel edges; where even the window's own size does not, smoothly
+  // scaled down to the width and height there are (phones). Scaling in CSS
+  // pixels, it grows with the browser's zoom like the rest of the page.
+  function fitWindow() {
+    const style = getComputedStyle(document.body);
+    const width = document.documentElement.clientWidth -
+        parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = window.innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    const naturalWidth = screen.offsetWidth;
+    const naturalHeight = screen.offsetHeight;
+    const fitWidth = width / naturalWidth;
+    const fitHeight = height / naturalHeight;
+    scale = Math.floor(Math.min(fitWidth, fitHeight));
+    if (scale < 1) {
+      // Too short a page shrinks the window only so far; too narrow a one
+      // always does, so that nothing scrolls sideways.
+      scale = Math.min(1, fitWidth, Math.max(fitHeight, kSmallestScale));
+    }
+    screen.style.transform = scale === 1 ? '' : `scale(${scale})`;
+    screen.classList.toggle('smooth', scale < 1);
+    const stageWidth = Math.floor(naturalWidth * scale);
+    stage.style.width = stageWidth + 'px';
+    stage.style.height = Math.ceil(naturalHeight * scale) + 'px';
+    // Centred on whole pixels, so that the picture's pixels stay whole too.
+    stage.style.marginLeft = Math.max(0, Math.floor((width - stageWidth) / 2)) + 'px';
+  }
+
+  function loadFailed(reason) {
+    if (ended || document.body.dataset.state === 'failed') {
+      return;
+    }
+    ended = true;
+    mainWindow.inert = true;
+    const fromDisk = location.protocol === 'file:';
+    failedLine.textContent = 'Orbit Simulator could not start: ' + reason + ' ' +
+        (fromDisk ?
+             'A browser loads this page\'s program only from a web server. Open ' +
+                 'orbit-simulator.html instead, which runs from a disk, or serve this folder.' :
+             'Reload the page to try again.');
+    failedLine.hidden = false;
+    setState('failed');
   }
 
   // What the module asks of the page (see web_platform.cpp).
@@ -223,7 +324,8 @@ var Module = (() => {
       if (letter !== null) {
         mnemonics.set('Key' + letter, command);
       }
-      item.addEventListener('click', () => runCommand(command));
+      item.tabIndex = menuBar.children.length === 0 ? 0 : -1;
+      item.addEventListener('click', () => runCommand(command, item));
       menuBar.append(item);
     },
 
@@ -332,6 +434,17 @@ var Module = (() => {
       return new Promise((resolve) => requestAnimationFrame(() => resolve(goOn())));
     },
 
+    // After a run, what its read-outs show, for a screen reader to say. New
+    // nodes each time, so that a run ending as the last did is told too.
+    showReadouts(time, acceleration, speed) {
+      const lines = [time, 'Acceleration ' + acceleration, 'Velocity ' + speed].map((text) => {
+        const line = document.createElement('span');
+        line.textContent = text + '. ';
+        return line;
+      });
+      readouts.replaceChildren(...lines);
+    },
+
     programEnded() {
       ended = true;
       mainWindow.inert = true;
@@ -351,16 +464,33 @@ var Module = (() => {
       leaving = false;
     }
   });
-  window.addEventListener('resize', fitCanvas);
+  window.addEventListener('resize', fitWindow);
+  menuBar.addEventListener('keydown', onMenuKey);
+  menuBar.addEventListener('keyup', (event) => {
+    if (event.key === ' ' && event.target.parentNode === menuBar) {
+      event.target.click();
+    }
+  });
   document.getElementById('restart').addEventListener('click', (event) => {
     event.preventDefault();
     location.reload();
   });
-  fitCanvas();
+  fitWindow();
+  if (typeof WebAssembly !== 'object') {
+    loadFailed('this browser does not run WebAssembly.');
+  }
+  // Served, the site keeps working without a network. The one-file page
+  // (which has no manifest) needs nothing beside itself.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol) &&
+      document.querySelector('link[rel="manifest"]') !== null) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 
   return {
     page,
     canvas,
+    loadFailed,
+    onAbort: (what) => loadFailed(`its program stopped (${what}).`),
     postRun: [() => {
       busy = false;
       setState('idle');

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Writes the browser edition as one HTML file that runs from a disk.
+
+    make_single_file.py <site folder> <output file>
+
+A browser loads no file beside a page opened from disk, so the page's style,
+its script, the program (orbit.js with orbit.wasm as base64) and the icon all
+go inside. The manifest and the service worker are for the served site only.
+"""
+import base64
+import pathlib
+import sys
+
+
+def inline_script(text):
+    # Inside a script element only "</script" would end it early.
+    return '<script>\n' + text.replace('</script', '<\\/script') + '</script>'
+
+
+def replace_once(page, old, new):
+    if page.count(old) != 1:
+        sys.exit(f'make_single_file.py: index.html no longer has {old!r} once')
+    return page.replace(old, new)
+
+
+def main():
+    site = pathlib.Path(sys.argv[1])
+    output = pathlib.Path(sys.argv[2])
+    page = (site / 'index.html').read_text(encoding='utf-8')
+    icon = base64.b64encode((site / 'favicon.png').read_bytes()).decode('ascii')
+    wasm = base64.b64encode((site / 'orbit.wasm').read_bytes()).decode('ascii')
+
+    page = replace_once(page, 'href="favicon.png"', f'href="data:image/png;base64,{icon}"')
+    page = replace_once(page, '<link rel="apple-touch-icon" href="icon-192.png">\n', '')
+    page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', '')
+    page = replace_once(page, '<link rel="stylesheet" href="page.css">',
+                        '<style>\n' + (site / 'page.css').read_text(encoding='utf-8') + '</style>')
+    page = replace_once(page, '<script src="page.js"></script>',
+                        inline_script((site / 'page.js').read_text(encoding='utf-8')))
+    program = ('Module.wasmBinary = Uint8Array.from(atob("' + wasm + '"), (c) => c.charCodeAt(0));\n' +
+               (site / 'orbit.js').read_text(encoding='utf-8'))
+    page = replace_once(
+        page, '<script src="orbit.js" onerror="Module.loadFailed(\'orbit.js could not be loaded.\')"></script>',
+        inline_script(program))
+    output.write_text(page, encoding='utf-8')
+
+
+if __name__ == '__main__':
+    main()
