@@ -4,17 +4,17 @@
 // compared with the native orbit-snapshot's PNG of the same values.
 
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {launchBrowser, openProgram, siteDir, startServer} from './page_driver.mjs';
-
-const kStepTimeout = 30000;
-const kRunTimeout = 120000;
+import {
+  canvasDifference, dialog, focusedText, kRunTimeout, kStepTimeout, launchBrowser, nextFrame,
+  openProgram, runByKeyboard, siteDir, snapshotPicture, startByKeyboard, startServer,
+  typeParameters, waitForIdle,
+} from './page_driver.mjs';
 
 const work = mkdtempSync(join(tmpdir(), 'orbit-web-test-'));
 const repository = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -22,22 +22,13 @@ const repository = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // beside the bitmap the program embeds.
 const snapshots = {'startup-preview.png': join(repository, 'docs', 'startup-picture.png')};
 
-// orbit-snapshot's picture of one confirmed Start with these values.
 function snapshot(name, values) {
-  const file = join(work, `${name}.png`);
-  const args = ['--output', file];
-  for (const [option, value] of Object.entries(values)) {
-    args.push(`--${option}`, value);
-  }
-  execFileSync(process.env.ORBIT_SNAPSHOT, args);
-  snapshots[`${name}.png`] = file;
+  snapshots[`${name}.png`] = snapshotPicture(join(work, `${name}.png`), values);
   return `${name}.png`;
 }
 
 const kDefaultValues = {};
 const kTypedValues = {distance: '2', speed: '25', duration: '1.5', step: '0.002', markers: '0.1'};
-// Field order in the parameter dialog's tab order, after its button.
-const kFieldOrder = ['distance', 'speed', 'duration', 'step', 'markers'];
 
 let server;
 let browser;
@@ -57,80 +48,6 @@ after(async () => {
 
 async function program() {
   return openProgram(browser.context, server.url);
-}
-
-function dialog(page, title) {
-  return page.locator(`.dialog[aria-label="${title}"]`);
-}
-
-async function waitForIdle(page, timeout = kStepTimeout) {
-  await page.waitForSelector('body[data-state="idle"]', {timeout});
-}
-
-// One animation frame of the page, so that anything a key set off has shown.
-async function nextFrame(page) {
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-}
-
-async function focusedText(page) {
-  return page.evaluate(() => document.activeElement?.textContent ?? '');
-}
-
-// Tab from the dialog's first focus (its button) to each field in turn and
-// type its new text over the old.
-async function typeParameters(page, values) {
-  for (const field of kFieldOrder) {
-    await page.keyboard.press('Tab');
-    if (field in values) {
-      await page.keyboard.press('Control+a');
-      await page.keyboard.type(values[field]);
-    }
-  }
-}
-
-// Start, the parameters typed in (or left), Enter, Enter: the run begins.
-async function startByKeyboard(page, values = {}) {
-  await page.keyboard.press('Alt+s');
-  await dialog(page, 'Enter orbit parameters').waitFor({timeout: kStepTimeout});
-  await typeParameters(page, values);
-  await page.keyboard.press('Enter');
-  await dialog(page, 'Ready?').waitFor({timeout: kStepTimeout});
-  await page.keyboard.press('Enter');
-}
-
-// A whole run, started by keyboard and drawn to its end.
-async function runByKeyboard(page, values = {}) {
-  await startByKeyboard(page, values);
-  await waitForIdle(page, kRunTimeout);
-}
-
-// Pixels of the page's canvas that differ from the PNG, with the first one.
-async function canvasDifference(page, png) {
-  return page.evaluate(async (name) => {
-    const response = await fetch(`/extra/${name}`);
-    const bitmap = await createImageBitmap(await response.blob(),
-                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const reference = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    reference.drawImage(bitmap, 0, 0);
-    const canvas = document.getElementById('client');
-    if (bitmap.width !== canvas.width || bitmap.height !== canvas.height) {
-      return {count: -1, first: `size ${bitmap.width}x${bitmap.height}`};
-    }
-    const want = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let count = 0;
-    let first = null;
-    for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
-        if (first === null) {
-          const pixel = i / 4;
-          first = `(${pixel % canvas.width}, ${Math.floor(pixel / canvas.width)})`;
-        }
-        ++count;
-      }
-    }
-    return {count, first};
-  }, png);
 }
 
 describe('pictures', {timeout: 4 * kRunTimeout}, () => {
@@ -171,7 +88,7 @@ describe('pictures', {timeout: 4 * kRunTimeout}, () => {
   test('a default run by keyboard draws what orbit-snapshot draws', async () => {
     const {page, errors} = await program();
     await runByKeyboard(page);
-    assert.deepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    assert.deepEqual(await canvasDifference(page, snapshots['default.png']), {count: 0, first: null});
     if (process.env.ORBIT_SCREENSHOT) {
       await page.locator('#window').screenshot({path: process.env.ORBIT_SCREENSHOT});
     }
@@ -185,7 +102,7 @@ describe('pictures', {timeout: 4 * kRunTimeout}, () => {
     await page.keyboard.press('Alt+e');
     await waitForIdle(page);
     await runByKeyboard(page, kTypedValues);
-    assert.deepEqual(await canvasDifference(page, 'typed.png'), {count: 0, first: null});
+    assert.deepEqual(await canvasDifference(page, snapshots['typed.png']), {count: 0, first: null});
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -491,6 +491,24 @@ var Module = (() => {
     canvas,
     loadFailed,
     onAbort: (what) => loadFailed(`its program stopped (${what}).`),
+    // The program's code: from orbit.wasm beside the page, or, in the
+    // one-file page, from the page itself (wasmBinary). Whatever keeps it
+    // from running is said on the page.
+    instantiateWasm(imports, receiveInstance) {
+      const binary = Module.wasmBinary ?
+          Promise.resolve(Module.wasmBinary) :
+          fetch('orbit.wasm').then((response) => {
+            if (!response.ok) {
+              throw new Error(`${response.status} ${response.statusText}`);
+            }
+            return response.arrayBuffer();
+          });
+      binary.then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then(({instance, module}) => receiveInstance(instance, module))
+          .catch((error) => loadFailed(
+              `the browser did not load its program, orbit.wasm (${error.message ?? error}).`));
+      return {};
+    },
     postRun: [() => {
       busy = false;
       setState('idle');
