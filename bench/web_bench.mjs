@@ -14,13 +14,14 @@ import {join} from 'node:path';
 
 import {launchBrowser, openProgram, siteDir, startServer} from '../tests/web/page_driver.mjs';
 
+// The goals: a short run pays what every run pays (the scene, the call from
+// the page) on top of its steps, a long one hardly anything.
 const kRuns = [
   {name: 'default run (3000 steps)', native: 'BM_DrawnDefaultRun', values: [3, 10, 3, 0.001, 0.3],
-   repeats: 200},
+   repeats: 200, goal: 2.0},
   {name: 'million-step run', native: 'BM_DrawnMillionStepRun', values: [3, 10, 1000, 0.001, 0.3],
-   repeats: 5},
+   repeats: 5, goal: 1.3},
 ];
-const kGoal = 2.0;
 const kRounds = 4;
 
 function nativeMilliseconds(program) {
@@ -79,7 +80,7 @@ try {
     const ratio = inPage[run.native] / native[run.native];
     console.log(`${run.name.padEnd(28)} ${inPage[run.native].toFixed(3).padStart(10)} ` +
                 `${native[run.native].toFixed(3).padStart(10)} ${ratio.toFixed(2).padStart(6)}x ` +
-                `${kGoal.toFixed(2).padStart(5)}x ${ratio <= kGoal ? 'ok' : 'OVER'}`);
+                `${run.goal.toFixed(2).padStart(5)}x ${ratio <= run.goal ? 'ok' : 'OVER'}`);
   }
 } finally {
   await browser.close();
