@@ -5,10 +5,12 @@
     make_single_file.py <site folder> <output file>
 
 A browser loads no file beside a page opened from disk, so the page's style,
-its script, the program (orbit.js with orbit.wasm as base64) and the icon all
-go inside. The manifest and the service worker are for the served site only.
+its script, the program (orbit.js, and orbit.wasm packed with gzip, in base64,
+which the page unpacks) and the icon all go inside. The manifest and the
+service worker are for the served site only.
 """
 import base64
+import gzip
 import pathlib
 import sys
 
@@ -29,7 +31,9 @@ def main():
     output = pathlib.Path(sys.argv[2])
     page = (site / 'index.html').read_text(encoding='utf-8')
     icon = base64.b64encode((site / 'favicon.png').read_bytes()).decode('ascii')
-    wasm = base64.b64encode((site / 'orbit.wasm').read_bytes()).decode('ascii')
+    # mtime 0 keeps the file the same from one build to the next.
+    packed = gzip.compress((site / 'orbit.wasm').read_bytes(), compresslevel=9, mtime=0)
+    wasm = base64.b64encode(packed).decode('ascii')
 
     page = replace_once(page, 'href="favicon.png"', f'href="data:image/png;base64,{icon}"')
     page = replace_once(page, '<link rel="apple-touch-icon" href="icon-192.png">\n', '')
@@ -38,7 +42,7 @@ def main():
                         '<style>\n' + (site / 'page.css').read_text(encoding='utf-8') + '</style>')
     page = replace_once(page, '<script src="page.js"></script>',
                         inline_script((site / 'page.js').read_text(encoding='utf-8')))
-    program = ('Module.wasmBinary = Uint8Array.from(atob("' + wasm + '"), (c) => c.charCodeAt(0));\n' +
+    program = ('Module.packedProgram = "' + wasm + '";\n' +
                (site / 'orbit.js').read_text(encoding='utf-8'))
     page = replace_once(
         page, '<script src="orbit.js" onerror="Module.loadFailed(\'orbit.js could not be loaded.\')"></script>',

@@ -492,17 +492,22 @@ var Module = (() => {
     loadFailed,
     onAbort: (what) => loadFailed(`its program stopped (${what}).`),
     // The program's code: from orbit.wasm beside the page, or, in the
-    // one-file page, from the page itself (wasmBinary). Whatever keeps it
-    // from running is said on the page.
+    // one-file page, from the page itself (packedProgram: gzip, in base64).
+    // Whatever keeps it from running is said on the page.
     instantiateWasm(imports, receiveInstance) {
-      const binary = Module.wasmBinary ?
-          Promise.resolve(Module.wasmBinary) :
-          fetch('orbit.wasm').then((response) => {
-            if (!response.ok) {
-              throw new Error(`${response.status} ${response.statusText}`);
-            }
-            return response.arrayBuffer();
-          });
+      let binary;
+      if (Module.packedProgram) {
+        const packed = Uint8Array.from(atob(Module.packedProgram), (c) => c.charCodeAt(0));
+        const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+        binary = new Response(unpacked).arrayBuffer();
+      } else {
+        binary = fetch('orbit.wasm').then((response) => {
+          if (!response.ok) {
+            throw new Error(`${response.status} ${response.statusText}`);
+          }
+          return response.arrayBuffer();
+        });
+      }
       binary.then((bytes) => WebAssembly.instantiate(bytes, imports))
           .then(({instance, module}) => receiveInstance(instance, module))
           .catch((error) => loadFailed(
