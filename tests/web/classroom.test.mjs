@@ -25,7 +25,7 @@ let browser;
 
 before(async () => {
   server = await startServer(siteDir());
-  browser = await launchBrowser();
+  browser = await launchBrowser({hasTouch: true});
 });
 
 after(async () => {
@@ -224,6 +224,22 @@ describe('screens', {timeout: 2 * kRunTimeout}, () => {
            await page.close();
          });
   }
+});
+
+describe('touch', {timeout: 2 * kRunTimeout}, () => {
+  test('on a phone a run is started by taps alone', async () => {
+    const page = await browser.context.newPage();
+    await page.setViewportSize({width: 390, height: 844});
+    await page.goto(server.url);
+    await waitForIdle(page);
+    await page.locator('.menu-item', {hasText: 'Start'}).tap();
+    await dialog(page, 'Enter orbit parameters').getByRole('button').tap();
+    await dialog(page, 'Ready?').getByRole('button', {name: '*Punch* it!'}).tap();
+    await waitForIdle(page, kRunTimeout);
+    assert.equal(await page.locator('.dialog').count(), 0);
+    assert.match(await page.locator('[aria-live="polite"]').textContent(), /16\.1 % of Earth's/);
+    await page.close();
+  });
 });
 
 describe('offline', {timeout: 2 * kRunTimeout}, () => {

@@ -68,13 +68,15 @@ export async function startServer(root, extra = {}) {
   return {url: `http://127.0.0.1:${port}/`, close};
 }
 
-export async function launchBrowser() {
+// `hasTouch`: a touch screen as well as the mouse, for taps.
+export async function launchBrowser({hasTouch = false} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'orbit-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.ORBIT_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     viewport: {width: 800, height: 700},
     deviceScaleFactor: 1,
+    hasTouch,
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
