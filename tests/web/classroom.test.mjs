@@ -4,7 +4,7 @@
 // keyboard and by screen reader (axe-core's checks).
 
 import assert from 'node:assert/strict';
-import {copyFileSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -243,9 +243,11 @@ describe('touch', {timeout: 2 * kRunTimeout}, () => {
 });
 
 describe('offline', {timeout: 2 * kRunTimeout}, () => {
-  test('once visited, the site reloads and runs without its server', async () => {
-    const ownServer = await startServer(siteDir());
-    const {page, errors} = await openProgram(browser.context, ownServer.url);
+  test('once visited, the site reloads and runs without its server, under any path', async () => {
+    const host = join(work, 'host');
+    cpSync(siteDir(), join(host, 'school', 'orbit'), {recursive: true});
+    const ownServer = await startServer(host);
+    const {page, errors} = await openProgram(browser.context, `${ownServer.url}school/orbit/`);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {

@@ -44,7 +44,7 @@ export async function startServer(root, extra = {}) {
     if (path.startsWith('/extra/')) {
       file = extra[path.slice('/extra/'.length)] ?? null;
     } else {
-      const relative = normalize(path === '/' ? '/index.html' : path);
+      const relative = normalize(path.endsWith('/') ? `${path}index.html` : path);
       if (!relative.includes('..')) {
         file = join(root, relative);
       }
