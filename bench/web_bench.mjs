@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The browser edition's speed against the native build's: the default run
 // and a million-step run, each drawn in full on a raster canvas, timed in the
-// page and by orbit_bench (Google Benchmark), each as the mean of several
-// runs. The two take turns for a few
-// rounds, and each keeps its fastest time, so that a machine busy for a
-// moment does not weigh on one side only.
+// page and by orbit_bench (Google Benchmark). Both sides time many short
+// samples, each a few runs, and keep the fastest: on a busy machine some
+// sample runs undisturbed. The two take turns for a few rounds, so that a
+// machine busy for a while does not weigh on one side only.
 //   node bench/web_bench.mjs <native orbit_bench>     (see scripts/web bench)
 
 import {execFileSync} from 'node:child_process';
@@ -18,18 +18,18 @@ import {launchBrowser, openProgram, siteDir, startServer} from '../tests/web/pag
 // the page) on top of its steps, a long one hardly anything.
 const kRuns = [
   {name: 'default run (3000 steps)', native: 'BM_DrawnDefaultRun', values: [3, 10, 3, 0.001, 0.3],
-   repeats: 200, goal: 2.0},
+   runsPerSample: 10, samples: 30, goal: 2.0},
   {name: 'million-step run', native: 'BM_DrawnMillionStepRun', values: [3, 10, 1000, 0.001, 0.3],
-   repeats: 5, goal: 1.3},
+   runsPerSample: 1, samples: 5, goal: 1.3},
 ];
-const kRounds = 4;
+const kRounds = 6;
 
 function nativeMilliseconds(program) {
   const filter = kRuns.map((run) => run.native).join('|');
   const folder = mkdtempSync(join(tmpdir(), 'orbit-web-bench-'));
   const output = join(folder, 'native.json');
   execFileSync(program, [
-    `--benchmark_filter=^(${filter})$`, '--benchmark_repetitions=3',
+    `--benchmark_filter=^(${filter})$`, '--benchmark_repetitions=30', '--benchmark_min_time=0.002',
     `--benchmark_out=${output}`, '--benchmark_out_format=json',
   ], {stdio: 'ignore'});
   const report = JSON.parse(readFileSync(output, 'utf8'));
@@ -47,12 +47,16 @@ function nativeMilliseconds(program) {
 async function pageMilliseconds(page) {
   const fastest = {};
   for (const run of kRuns) {
-    fastest[run.native] = await page.evaluate(({values, repeats}) => {
-      const start = performance.now();
-      for (let i = 0; i < repeats; ++i) {
-        Module._web_draw_run(...values);
+    fastest[run.native] = await page.evaluate(({values, runsPerSample, samples}) => {
+      let best = Infinity;
+      for (let sample = 0; sample < samples; ++sample) {
+        const start = performance.now();
+        for (let i = 0; i < runsPerSample; ++i) {
+          Module._web_draw_run(...values);
+        }
+        best = Math.min(best, (performance.now() - start) / runsPerSample);
       }
-      return (performance.now() - start) / repeats;
+      return best;
     }, run);
   }
   return fastest;
