@@ -38,6 +38,9 @@ def main():
     page = replace_once(page, 'href="favicon.png"', f'href="data:image/png;base64,{icon}"')
     page = replace_once(page, '<link rel="apple-touch-icon" href="icon-192.png">\n', '')
     page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', '')
+    page = replace_once(
+        page, '<p id="download"><a href="orbit-simulator.html" download>Download Orbit Simulator as one '
+        'file</a>, to open from a disk without a network or to hand out to a class.</p>\n', '')
     page = replace_once(page, '<link rel="stylesheet" href="page.css">',
                         '<style>\n' + (site / 'page.css').read_text(encoding='utf-8') + '</style>')
     page = replace_once(page, '<script src="page.js"></script>',

@@ -10,7 +10,7 @@
 const kCache = 'orbit-simulator';
 const kSite = [
   './', 'index.html', 'page.js', 'page.css', 'orbit.js', 'orbit.wasm', 'manifest.webmanifest',
-  'favicon.png', 'icon-192.png', 'icon-512.png',
+  'favicon.png', 'icon-192.png', 'icon-512.png', 'orbit-simulator.html',
 ];
 
 self.addEventListener('install', (event) => {
