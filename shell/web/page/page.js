@@ -9,7 +9,7 @@
 
 var Module = (() => {
   const stage = document.getElementById('stage');
-  const screen = document.getElementById('screen');
+  const screenBox = document.getElementById('screen');  // the window and its dialogs
   const mainWindow = document.getElementById('window');
   const menuBar = document.getElementById('menu');
   const canvas = document.getElementById('client');
@@ -19,6 +19,8 @@ var Module = (() => {
   const failedLine = document.getElementById('failed');
   const readouts = document.getElementById('readouts');
 
+  // The least a page too short for the window shrinks it to (a narrow one
+  // shrinks it further, so that nothing scrolls sideways).
   const kSmallestScale = 0.5;
   const mnemonics = new Map();  // key code -> command
   const boxes = [];             // open dialogs and messages, the topmost last
@@ -27,7 +29,6 @@ var Module = (() => {
   let ended = false;
   let leaving = false;
   let stopAsked = false;        // Escape during the command in progress
-  let scale = 1;                // of the window, CSS pixels per canvas pixel
   let nextId = 1;               // for the ids that tie labels to fields
 
   function setState(state) {
@@ -48,7 +49,8 @@ var Module = (() => {
       busy = false;
       if (!ended) {
         setState('idle');
-        if (hadFocus && (document.activeElement === null || document.activeElement === document.body)) {
+        const focused = document.activeElement;
+        if (hadFocus && (focused === null || focused === document.body)) {
           item.focus();
         }
       }
@@ -75,7 +77,6 @@ var Module = (() => {
     element.setAttribute('aria-label', title);
     const caption = document.createElement('div');
     caption.className = 'caption';
-    caption.id = 'caption-' + nextId++;
     caption.textContent = title;
     const client = document.createElement('div');
     client.className = 'dialog-client';
@@ -278,18 +279,17 @@ var Module = (() => {
     const width = document.documentElement.clientWidth -
         parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const height = window.innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    const naturalWidth = screen.offsetWidth;
-    const naturalHeight = screen.offsetHeight;
+    const naturalWidth = screenBox.offsetWidth;
+    const naturalHeight = screenBox.offsetHeight;
     const fitWidth = width / naturalWidth;
     const fitHeight = height / naturalHeight;
-    scale = Math.floor(Math.min(fitWidth, fitHeight));
+    // CSS pixels per pixel of the window.
+    let scale = Math.floor(Math.min(fitWidth, fitHeight));
     if (scale < 1) {
-      // Too short a page shrinks the window only so far; too narrow a one
-      // always does, so that nothing scrolls sideways.
       scale = Math.min(1, fitWidth, Math.max(fitHeight, kSmallestScale));
     }
-    screen.style.transform = scale === 1 ? '' : `scale(${scale})`;
-    screen.classList.toggle('smooth', scale < 1);
+    screenBox.style.transform = scale === 1 ? '' : `scale(${scale})`;
+    screenBox.classList.toggle('smooth', scale < 1);
     const stageWidth = Math.floor(naturalWidth * scale);
     stage.style.width = stageWidth + 'px';
     stage.style.height = Math.ceil(naturalHeight * scale) + 'px';
