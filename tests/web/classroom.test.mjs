@@ -181,6 +181,8 @@ describe('screens', {timeout: 2 * kRunTimeout}, () => {
     {name: 'phone', width: 390, height: 844, scale: 'below 1'},
     {name: 'phone on its side', width: 844, height: 390, scale: 'below 1'},
     {name: 'laptop', width: 1366, height: 768, scale: 1},
+    // The browser zoomed to 200 % leaves half as many CSS pixels each way.
+    {name: 'laptop at 200 %', width: 683, height: 384, scale: 'below 1'},
     {name: 'large screen', width: 1920, height: 1080, scale: 2},
   ];
   for (const {name, width, height, scale} of kScreens) {
