@@ -106,23 +106,31 @@ describe('keyboard and screen reader', {timeout: 4 * kRunTimeout}, () => {
     });
   }
 
-  test('each field of the parameter dialog is named by the text before it', async () => {
-    const {page} = await openProgram(browser.context, server.url);
-    await page.keyboard.press('Alt+s');
-    await dialog(page, 'Enter orbit parameters').waitFor({timeout: kStepTimeout});
-    const kNames = [
-      ['Initial distance from sun -->', '3.'],
-      ['Initial speed  -->', '10.'],
-      ['Duration of calculation  -->', '3.'],
-      ['Calculation time step -->', '1.e-003'],
-      ['Show time markers every', '0.3'],
-    ];
-    for (const [label, value] of kNames) {
-      const field = page.getByRole('textbox', {name: label, exact: true});
-      assert.equal(await field.inputValue(), value, label);
-    }
-    await page.close();
-  });
+  test('each field is named by the text before it and described by its unit after it',
+       async () => {
+         const {page} = await openProgram(browser.context, server.url);
+         const kFields = [
+           ['Initial distance from sun -->', '3.', "A.U.'s"],
+           ['Initial speed  -->', '10.', 'km/s'],
+           ['Duration of calculation  -->', '3.', 'years'],
+           ['Calculation time step -->', '1.e-003', 'years'],
+           ['Show time markers every', '0.3', 'years'],
+         ];
+         const described = (field) => field.evaluate(
+             (input) => document.getElementById(input.getAttribute('aria-describedby'))?.textContent);
+         await page.keyboard.press('Alt+s');
+         await dialog(page, 'Enter orbit parameters').waitFor({timeout: kStepTimeout});
+         for (const [label, value, unit] of kFields) {
+           const field = page.getByRole('textbox', {name: label, exact: true});
+           assert.equal(await field.inputValue(), value, label);
+           assert.equal(await described(field), unit, label);
+         }
+         await page.keyboard.press('Enter');
+         await dialog(page, 'Ready?').waitFor({timeout: kStepTimeout});
+         const steps = page.getByRole('textbox', {name: 'Your calculation requires', exact: true});
+         assert.equal(await described(steps), 'iterations.');
+         await page.close();
+       });
 
   test('Tab reaches the menu bar, arrows go along it, Enter and Space run an item', async () => {
     const {page} = await openProgram(browser.context, server.url);

@@ -174,6 +174,22 @@ var Module = (() => {
     }
   }
 
+  // The text to the right of a field on its row (its unit: "km/s", "years",
+  // "iterations.") is said with it, as a sighted user reads it.
+  function describeFieldsBeside(box, label, x, y, height) {
+    const middle = y + height / 2;
+    for (const field of box.controls) {
+      if (field.tagName !== 'INPUT' || field.hasAttribute('aria-describedby')) {
+        continue;
+      }
+      const top = parseFloat(field.style.top);
+      const right = parseFloat(field.style.left) + parseFloat(field.style.width);
+      if (x >= right && middle >= top && middle <= top + parseFloat(field.style.height)) {
+        field.setAttribute('aria-describedby', label.id);
+      }
+    }
+  }
+
   // Tab and Shift+Tab go round the box's tab stops; Enter presses the
   // focused button, or the default button; Escape does nothing.
   function onBoxKey(box, event) {
@@ -364,6 +380,9 @@ var Module = (() => {
       box.controls.push(control);
       box.items.set(id, control);
       box.client.append(control);
+      if (control.tagName === 'DIV') {
+        describeFieldsBeside(box, control, x, y, height);
+      }
     },
     focusControl(handle, index) {
       dialogs.get(handle).controls[index].focus();
