@@ -242,7 +242,12 @@ describe('touch', {timeout: 2 * kRunTimeout}, () => {
     await page.setViewportSize({width: 390, height: 844});
     await page.goto(server.url);
     await waitForIdle(page);
-    await page.locator('.menu-item', {hasText: 'Start'}).tap();
+    const start = page.locator('.menu-item', {hasText: 'Start'});
+    await start.tap();
+    // The tap leaves the pointer over the item, which is not lit for it.
+    await dialog(page, 'Enter orbit parameters').waitFor({timeout: kStepTimeout});
+    assert.equal(await start.evaluate((item) => getComputedStyle(item).backgroundColor),
+                 'rgba(0, 0, 0, 0)');
     await dialog(page, 'Enter orbit parameters').getByRole('button').tap();
     await dialog(page, 'Ready?').getByRole('button', {name: '*Punch* it!'}).tap();
     await waitForIdle(page, kRunTimeout);
