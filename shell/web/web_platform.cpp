@@ -57,6 +57,7 @@ EM_JS(void, page_program_ended, (), { Module.page.programEnded(); });
 EM_JS(void, page_show_readouts, (const char* time, const char* acceleration, const char* speed), {
   Module.page.showReadouts(UTF8ToString(time), UTF8ToString(acceleration), UTF8ToString(speed));
 });
+EM_JS(void, page_clear_readouts, (), { Module.page.clearReadouts(); });
 // clang-format on
 
 const char* KindName(ControlKind kind) {
@@ -161,6 +162,8 @@ void WebPlatform::SendCommand(std::uint16_t command) {
 void WebPlatform::Erase() {
   canvas_.EraseToBlack();
   Present();
+  // An erased picture shows no read-outs.
+  page_clear_readouts();
 }
 
 void WebPlatform::Present() {

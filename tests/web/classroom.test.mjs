@@ -178,6 +178,10 @@ describe('keyboard and screen reader', {timeout: 4 * kRunTimeout}, () => {
         assert.ok(told.includes(text), `"${told}" has no "${text}"`);
       }
     }
+    // An erased picture has nothing left to tell.
+    await page.keyboard.press('Alt+e');
+    await waitForIdle(page);
+    assert.equal(await live.textContent(), '');
     await page.close();
   });
 });

@@ -463,6 +463,9 @@ var Module = (() => {
       });
       readouts.replaceChildren(...lines);
     },
+    clearReadouts() {
+      readouts.replaceChildren();
+    },
 
     programEnded() {
       ended = true;
