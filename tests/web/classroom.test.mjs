@@ -13,7 +13,7 @@ import {after, before, describe, test} from 'node:test';
 
 import {
   canvasDifference, dialog, focusedText, kRunTimeout, kStepTimeout, launchBrowser, openProgram,
-  runByKeyboard, siteDir, snapshotPicture, startServer, waitForIdle,
+  runByKeyboard, siteDir, snapshotPicture, startServer, typeParameters, waitForIdle,
 } from './page_driver.mjs';
 
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -131,6 +131,20 @@ describe('keyboard and screen reader', {timeout: 4 * kRunTimeout}, () => {
          assert.equal(await described(steps), 'iterations.');
          await page.close();
        });
+
+  test('a message is an alert dialog that is described by its text', async () => {
+    const {page} = await openProgram(browser.context, server.url);
+    await page.keyboard.press('Alt+s');
+    await dialog(page, 'Enter orbit parameters').waitFor({timeout: kStepTimeout});
+    await typeParameters(page, {step: '0'});
+    await page.keyboard.press('Enter');
+    const message = page.getByRole('alertdialog', {name: 'Orbit Simulator', exact: true});
+    await message.waitFor({timeout: kStepTimeout});
+    const description = await message.evaluate(
+        (box) => document.getElementById(box.getAttribute('aria-describedby'))?.textContent);
+    assert.match(description ?? '', /^Calculation time step: enter a positive number/);
+    await page.close();
+  });
 
   test('Tab reaches the menu bar, arrows go along it, Enter and Space run an item', async () => {
     const {page} = await openProgram(browser.context, server.url);

@@ -428,6 +428,10 @@ var Module = (() => {
       const x = Math.max(0, Math.round((canvas.width - width) / 2));
       const y = Math.max(0, Math.round((canvas.height - height) / 2));
       const box = makeBox(title, x, y, width, height);
+      // Its text is said as it opens, not only its title and button.
+      lines.id = 'label-' + nextId++;
+      box.element.setAttribute('role', 'alertdialog');
+      box.element.setAttribute('aria-describedby', lines.id);
       box.client.append(lines);
       const ok = makeButton(box, 1, 'OK', true);
       ok.style.left = Math.round((width - 75) / 2) + 'px';
