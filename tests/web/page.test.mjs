@@ -276,7 +276,12 @@ describe('runs', {timeout: 4 * kRunTimeout}, () => {
     await page.keyboard.press('Alt+s');
     await nextFrame(page);
     assert.equal(await page.locator('.dialog').count(), 0);
-    await page.locator('#restart').click();
+    // The way back has the focus, and is a tab stop, for the keyboard too.
+    assert.equal(await focusedText(page), 'Start it again');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedText(page), 'Start it again');
+    await page.keyboard.press('Enter');
     await waitForIdle(page);
     await page.close();
   });

@@ -16,6 +16,7 @@ var Module = (() => {
   const context = canvas.getContext('2d');
   const dialogLayer = document.getElementById('dialogs');
   const endedLine = document.getElementById('ended');
+  const restartLink = document.getElementById('restart');
   const failedLine = document.getElementById('failed');
   const readouts = document.getElementById('readouts');
 
@@ -233,8 +234,11 @@ var Module = (() => {
       onBoxKey(boxes[boxes.length - 1], event);
       return;
     }
-    if (busy || ended) {
-      stopAsked ||= busy && event.key === 'Escape';
+    if (ended) {
+      return;  // the keys are the page's again, to reach "Start it again"
+    }
+    if (busy) {
+      stopAsked ||= event.key === 'Escape';
       event.preventDefault();
       return;
     }
@@ -475,6 +479,7 @@ var Module = (() => {
       ended = true;
       mainWindow.inert = true;
       endedLine.hidden = false;
+      restartLink.focus();
       setState('ended');
     },
   };
@@ -497,7 +502,7 @@ var Module = (() => {
       event.target.click();
     }
   });
-  document.getElementById('restart').addEventListener('click', (event) => {
+  restartLink.addEventListener('click', (event) => {
     event.preventDefault();
     location.reload();
   });
