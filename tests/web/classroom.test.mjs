@@ -49,6 +49,18 @@ describe('one file from a disk', {timeout: 2 * kRunTimeout}, () => {
          await page.close();
        });
 
+  test('in a browser that cannot unpack it, the one file says so in words', async () => {
+    const page = await browser.context.newPage();
+    await page.addInitScript(() => {
+      delete window.DecompressionStream;
+    });
+    await page.goto(pathToFileURL(join(siteDir(), 'orbit-simulator.html')).href);
+    await page.waitForSelector('body[data-state="failed"]', {timeout: kStepTimeout});
+    assert.match(await page.locator('#failed').textContent(),
+                 /could not start: .*DecompressionStream.* A newer browser may run it\./);
+    await page.close();
+  });
+
   test('the site\'s index.html from a disk says in words why it cannot start', async () => {
     const page = await browser.context.newPage();
     await page.goto(pathToFileURL(join(siteDir(), 'index.html')).href);

@@ -323,12 +323,16 @@ var Module = (() => {
     }
     ended = true;
     mainWindow.inert = true;
-    const fromDisk = location.protocol === 'file:';
-    failedLine.textContent = 'Orbit Simulator could not start: ' + reason + ' ' +
-        (fromDisk ?
-             'A browser loads this page\'s program only from a web server. Open ' +
-                 'orbit-simulator.html instead, which runs from a disk, or serve this folder.' :
-             'Reload the page to try again.');
+    // The one-file page carries its program; the site's page from a disk
+    // cannot fetch its own.
+    let advice = 'Reload the page to try again.';
+    if (Module.packedProgram) {
+      advice = 'A newer browser may run it.';
+    } else if (location.protocol === 'file:') {
+      advice = 'A browser loads this page\'s program only from a web server. Open ' +
+          'orbit-simulator.html instead, which runs from a disk, or serve this folder.';
+    }
+    failedLine.textContent = 'Orbit Simulator could not start: ' + reason + ' ' + advice;
     failedLine.hidden = false;
     setState('failed');
   }
@@ -526,23 +530,25 @@ var Module = (() => {
     // one-file page, from the page itself (packedProgram: gzip, in base64).
     // Whatever keeps it from running is said on the page.
     instantiateWasm(imports, receiveInstance) {
-      let binary;
-      if (Module.packedProgram) {
-        const packed = Uint8Array.from(atob(Module.packedProgram), (c) => c.charCodeAt(0));
-        const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-        binary = new Response(unpacked).arrayBuffer();
-      } else {
-        binary = fetch('orbit.wasm').then((response) => {
+      // In a promise from the start, so that a browser without what it takes
+      // (DecompressionStream came in 2023) is told on the page too.
+      const binary = Promise.resolve().then(() => {
+        if (Module.packedProgram) {
+          const packed = Uint8Array.from(atob(Module.packedProgram), (c) => c.charCodeAt(0));
+          const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+          return new Response(unpacked).arrayBuffer();
+        }
+        return fetch('orbit.wasm').then((response) => {
           if (!response.ok) {
             throw new Error(`${response.status} ${response.statusText}`);
           }
           return response.arrayBuffer();
         });
-      }
+      });
       binary.then((bytes) => WebAssembly.instantiate(bytes, imports))
           .then(({instance, module}) => receiveInstance(instance, module))
-          .catch((error) => loadFailed(
-              `the browser did not load its program, orbit.wasm (${error.message ?? error}).`));
+          .catch((error) => loadFailed(`the browser did not load its program${
+              Module.packedProgram ? '' : ', orbit.wasm'} (${error.message ?? error}).`));
       return {};
     },
     postRun: [() => {
