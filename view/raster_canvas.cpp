@@ -20,14 +20,6 @@ __extension__ using UInt128 = unsigned __int128;
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-constexpr std::uint32_t ToPixel(Colour c) {
-  return kOpaque | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-}
-
-Colour ToColour(std::uint32_t pixel) {
-  return (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
-}
-
 // The pen's footprint around one pixel of its path, as rows of pixels. Width 2
 // has no middle pixel, so it leans up and left of the path.
 struct DiscRow {
@@ -276,7 +268,7 @@ void RasterCanvas::MoveTo(std::int32_t x, std::int32_t y) {
 
 Colour RasterCanvas::ColourAt(int x, int y) const {
   assert(x >= 0 && x < width_ && y >= 0 && y < height_);
-  return ToColour(pixels_[static_cast<std::size_t>(y) * width_ + x]);
+  return ColourOf(pixels_[static_cast<std::size_t>(y) * width_ + x]);
 }
 
 void RasterCanvas::FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel) {
@@ -298,7 +290,7 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
   penX_ = x;
   penY_ = y;
   const Disc& disc = DiscOf(pen_);
-  const std::uint32_t pixel = ToPixel(pen_.colour);
+  const std::uint32_t pixel = PixelOf(pen_.colour);
   const bool wide = disc.width > 1;
   const LinePath path = MakeLinePath(x0, y0, x, y);
   if (path.length == 0) {
@@ -504,8 +496,8 @@ void RasterCanvas::DrawFigure(const Figure& figure) {
     return;
   }
   const Disc& disc = DiscOf(pen_);
-  const std::uint32_t penPixel = ToPixel(pen_.colour);
-  const std::uint32_t brushPixel = ToPixel(brush_.colour);
+  const std::uint32_t penPixel = PixelOf(pen_.colour);
+  const std::uint32_t brushPixel = PixelOf(brush_.colour);
   const bool inside = box.left + disc.reachLow >= 0 && box.right - 1 + disc.reachHigh < width_ &&
                       box.top + disc.reachLow >= 0 && box.bottom - 1 + disc.reachHigh < height_;
   if (!inside || w > kRememberedShapeSize || h > kRememberedShapeSize) {
@@ -578,7 +570,7 @@ constexpr std::array<GlyphRowPixels, 1 << kGlyphWidth> kGlyphRowPixels = [] {
   std::array<GlyphRowPixels, 1 << kGlyphWidth> table{};
   for (std::size_t bits = 0; bits < table.size(); ++bits) {
     for (int c = 0; c < kGlyphWidth; ++c) {
-      table[bits][c] = (bits >> (kGlyphWidth - 1 - c) & 1) != 0 ? ToPixel(kBlack) : ToPixel(kWhite);
+      table[bits][c] = (bits >> (kGlyphWidth - 1 - c) & 1) != 0 ? PixelOf(kBlack) : PixelOf(kWhite);
     }
   }
   return table;
@@ -587,6 +579,12 @@ constexpr std::array<GlyphRowPixels, 1 << kGlyphWidth> kGlyphRowPixels = [] {
 }  // namespace
 
 void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) {
+  const TextBox box{x, y, x + static_cast<std::int64_t>(cells.size()) * kGlyphWidth,
+                    std::int64_t{y} + kGlyphHeight};
+  // The plot writes the same few fields at every frame.
+  if (!cells.empty() && std::find(textBoxes_.begin(), textBoxes_.end(), box) == textBoxes_.end()) {
+    textBoxes_.push_back(box);
+  }
   const std::int64_t stride = width_;  // kept apart from the pixel writes, which could alias it
   const std::int64_t rowFirst = std::max<std::int64_t>(0, -std::int64_t{y});
   const std::int64_t rowLast =
@@ -625,6 +623,7 @@ void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) 
 }
 
 void RasterCanvas::EraseToBlack() {
+  textBoxes_.clear();
   std::fill(pixels_.begin(), pixels_.end(), kOpaque);
 }
 

@@ -7,6 +7,27 @@
 
 #include "view/canvas.h"
 
+// The canvas's pixel format, for everything that reads its pixels: 0xFFRRGGBB
+// words (a colour value is 0x00BBGGRR).
+constexpr std::uint32_t PixelOf(Colour colour) {
+  return 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+}
+
+constexpr Colour ColourOf(std::uint32_t pixel) {
+  return (pixel & 0xFFu) << 16 | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu);
+}
+
+// A pixel as the red, green and blue bytes of files and pages.
+struct Rgb {
+  std::uint8_t red, green, blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+constexpr Rgb RgbOf(std::uint32_t pixel) {
+  return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+          static_cast<std::uint8_t>(pixel)};
+}
+
 // The client area of a 640 x 480 window with a menu bar.
 inline constexpr int kClientWidth = 632;
 inline constexpr int kClientHeight = 434;
@@ -40,6 +61,15 @@ class RasterCanvas final : public Canvas {
   // The pixel at (x, y) as a colour value 0x00BBGGRR.
   Colour ColourAt(int x, int y) const;
 
+  // Where text has been drawn since the canvas was last erased: each row of
+  // cells once, unclipped, right and bottom exclusive. A slide keeps these
+  // black on white whatever its palette does to the rest.
+  struct TextBox {
+    std::int64_t left, top, right, bottom;
+    friend bool operator==(const TextBox&, const TextBox&) = default;
+  };
+  const std::vector<TextBox>& textBoxes() const { return textBoxes_; }
+
  private:
   void FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel);
   // Stamps the pen's disc on every pixel of row y from x0 to x1.
@@ -70,6 +100,7 @@ class RasterCanvas final : public Canvas {
   Brush brush_ = kDefaultBrush;
   std::int32_t penX_ = 0;
   std::int32_t penY_ = 0;
+  std::vector<TextBox> textBoxes_;
   ShapeKey shapeKey_{};
   std::vector<ShapeRun> shapeRuns_;
 };

@@ -172,10 +172,10 @@ void WebPlatform::Present() {
   rgba_.resize(count * 4);
   const std::uint32_t* pixels = canvas_.pixels();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t pixel = pixels[i];
-    rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+    const Rgb rgb = RgbOf(pixels[i]);
+    rgba_[4 * i] = rgb.red;
+    rgba_[4 * i + 1] = rgb.green;
+    rgba_[4 * i + 2] = rgb.blue;
     rgba_[4 * i + 3] = 0xFF;
   }
   page_present(rgba_.data(), canvas_.width(), canvas_.height());

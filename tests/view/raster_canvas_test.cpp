@@ -91,6 +91,30 @@ TEST(RasterCanvasTest, FreshCanvasIsBlackAndStoresRgb32Words) {
   EXPECT_EQ(canvas.ColourAt(1, 2), kRed);
 }
 
+// The one pixel format every reader of the canvas goes through: the PNG, the
+// GIF and the page take their red, green and blue bytes from RgbOf.
+TEST(RasterCanvasTest, PixelFormatGivesEachColourItsOwnBytes) {
+  const struct {
+    Colour colour;
+    std::uint32_t pixel;
+    Rgb rgb;
+  } rows[] = {
+      {kBlack, 0xFF000000u, {0x00, 0x00, 0x00}},  {kWhite, 0xFFFFFFFFu, {0xFF, 0xFF, 0xFF}},
+      {kRed, 0xFFFF1E1Eu, {0xFF, 0x1E, 0x1E}},    {kGreen, 0xFF00FF00u, {0x00, 0xFF, 0x00}},
+      {kYellow, 0xFFFFFF00u, {0xFF, 0xFF, 0x00}}, {0x00563412, 0xFF123456u, {0x12, 0x34, 0x56}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.colour);
+    RasterCanvas canvas(2, 2);
+    Line(canvas, {row.colour, 1}, 0, 1, 1, 1);
+    EXPECT_EQ(canvas.pixels()[2], row.pixel);
+    EXPECT_EQ(PixelOf(row.colour), row.pixel);
+    EXPECT_EQ(ColourOf(row.pixel), row.colour);
+    EXPECT_EQ(canvas.ColourAt(0, 1), row.colour);
+    EXPECT_EQ(RgbOf(row.pixel), row.rgb);
+  }
+}
+
 // Width 1: one pixel per step of the longer axis, the target left out, the
 // other axis rounded to nearest with halves going to the smaller coordinate.
 TEST(RasterCanvasTest, ThinLinesLeaveOutTheTarget) {
