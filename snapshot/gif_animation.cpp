@@ -3,6 +3,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -16,12 +17,14 @@ constexpr int kFrameDelay = 4;
 constexpr int kLastFrameDelay = 300;
 
 // Every colour the scene and the plot draw with; GIF palettes come in powers
-// of two, so the rest stays black.
+// of two, so the rest stays black. The last entry marks the pixels a frame
+// leaves as they were.
 constexpr std::array<Colour, 6> kDrawnColours = {kBlack, kWhite, kRed, kGreen, kYellow, kGray};
 constexpr int kPaletteSize = 8;
+constexpr std::uint8_t kUnchanged = kPaletteSize - 1;
 
-constexpr std::uint32_t PixelOf(Colour colour) {
-  return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+std::uint32_t SlidePixel(Colour colour, bool light) {
+  return light ? LightPixel(PixelOf(colour), false) : PixelOf(colour);
 }
 
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int size) {
@@ -44,17 +47,15 @@ void PutLoopExtension(GifFileType* gif) {
 }  // namespace
 
 GifAnimation::GifAnimation(OutputFile& file, int width, int height, int scale, bool light)
-    : file_(file), width_(width), height_(height), scale_(scale) {
+    : file_(file), width_(width), height_(height), scale_(scale), light_(light) {
   gif_ = EGifOpen(&file_, WriteToFile, &gifError_);
   if (gif_ == nullptr) {
     return;
   }
   GifColorType colours[kPaletteSize] = {};
   for (std::size_t i = 0; i < kDrawnColours.size(); ++i) {
-    const std::uint32_t pixel = PixelOf(kDrawnColours[i]);
-    const std::uint32_t shown = light ? LightPixel(pixel) : pixel;
-    colours[i] = {static_cast<GifByteType>(shown >> 16), static_cast<GifByteType>(shown >> 8),
-                  static_cast<GifByteType>(shown)};
+    const Rgb rgb = RgbOf(SlidePixel(kDrawnColours[i], light));
+    colours[i] = {rgb.red, rgb.green, rgb.blue};
   }
   ColorMapObject* palette = GifMakeMapObject(kPaletteSize, colours);
   EGifSetGifVersion(gif_, true);
@@ -104,22 +105,29 @@ bool GifAnimation::Finish(std::string& error) {
 }
 
 void GifAnimation::Capture(const RasterCanvas& canvas) {
-  const std::uint32_t* pixels = canvas.pixels();
-  const std::size_t count = static_cast<std::size_t>(width_) * height_;
-  held_.resize(count);
-  std::uint32_t lastPixel = PixelOf(kDrawnColours[0]);
+  std::array<std::uint32_t, kDrawnColours.size()> palette;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = SlidePixel(kDrawnColours[i], light_);
+  }
+  SlideRows slide(canvas, light_);
+  held_.resize(static_cast<std::size_t>(width_) * height_);
+  std::uint8_t* out = held_.data();
+  std::uint32_t lastPixel = palette[0];
   std::uint8_t lastIndex = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (pixels[i] != lastPixel) {
-      std::size_t index = 0;
-      while (index < kDrawnColours.size() && PixelOf(kDrawnColours[index]) != pixels[i]) {
-        ++index;
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* row = slide.Row(y);
+    for (int x = 0; x < width_; ++x) {
+      if (row[x] != lastPixel) {
+        std::size_t index = 0;
+        while (index < palette.size() && palette[index] != row[x]) {
+          ++index;
+        }
+        foreignColour_ = foreignColour_ || index == palette.size();
+        lastPixel = row[x];
+        lastIndex = static_cast<std::uint8_t>(index);
       }
-      foreignColour_ = foreignColour_ || index == kDrawnColours.size();
-      lastPixel = pixels[i];
-      lastIndex = static_cast<std::uint8_t>(index);
+      *out++ = lastIndex;
     }
-    held_[i] = lastIndex;
   }
   holding_ = true;
 }
@@ -129,23 +137,61 @@ void GifAnimation::Encode(int delay) {
   if (gif_ == nullptr || gifError_ != 0 || !file_.ok()) {
     return;
   }
+  const bool first = shown_.empty();
+  int left = width_, top = height_, right = 0, bottom = 0;
+  if (first) {
+    shown_ = held_;
+    left = top = 0;
+    right = width_;
+    bottom = height_;
+  } else {
+    for (int y = 0; y < height_; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width_;
+      for (int x = 0; x < width_; ++x) {
+        if (held_[at + x] != shown_[at + x]) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          top = std::min(top, y);
+          bottom = y + 1;
+        }
+      }
+    }
+    // A frame where nothing changed still holds its time: one clear pixel.
+    if (left >= right) {
+      left = top = 0;
+      right = bottom = 1;
+    }
+  }
   GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSAL_UNSPECIFIED;
+  control.DisposalMode = DISPOSE_DO_NOT;
   control.DelayTime = delay;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.TransparentColor = first ? NO_TRANSPARENT_COLOR : kUnchanged;
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
   Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-  const int width = width_ * scale_;
-  const int height = height_ * scale_;
-  Check(EGifPutImageDesc(gif_, 0, 0, width, height, false, nullptr));
-  // giflib masks the pixels it is given in place, which leaves ours as they are.
-  if (scale_ == 1) {
-    Check(EGifPutLine(gif_, held_.data(), width * height));
-    return;
+  PutBox(left, top, right, bottom, !first);
+}
+
+// Writes the box of the held frame, with the pixels the picture shows already
+// as kUnchanged when `transparent`, and takes it as shown.
+void GifAnimation::PutBox(int left, int top, int right, int bottom, bool transparent) {
+  const int width = right - left;
+  Check(EGifPutImageDesc(gif_, left * scale_, top * scale_, width * scale_, (bottom - top) * scale_,
+                         false, nullptr));
+  std::vector<std::uint8_t> box(static_cast<std::size_t>(width));
+  row_.resize(static_cast<std::size_t>(width) * scale_);
+  for (int y = top; y < bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width_ + left;
+    for (int x = 0; x < width; ++x) {
+      box[x] = transparent && held_[at + x] == shown_[at + x] ? kUnchanged : held_[at + x];
+      shown_[at + x] = held_[at + x];
+    }
+    ScaleRow(box.data(), width, scale_, row_.data());
+    // giflib masks the pixels it is given in place, which leaves ours as they are.
+    for (int copy = 0; copy < scale_; ++copy) {
+      Check(EGifPutLine(gif_, row_.data(), width * scale_));
+    }
   }
-  std::vector<GifPixelType> frame = ScaleBlocks(held_.data(), width_, height_, scale_);
-  Check(EGifPutLine(gif_, frame.data(), width * height));
 }
 
 void GifAnimation::Check(int result) {

@@ -10,10 +10,12 @@
 
 struct GifFileType;
 
-// The run as an animated GIF that loops. Every frame is the whole picture in
-// one global palette of the canvas colours; --scale and --light apply as to
-// the PNG. A frame is held back until the next one comes, so that the last
-// can be given the longer delay.
+// The run as an animated GIF that loops, in one global palette of the canvas
+// colours; --scale and --light apply as to the PNG. The first frame is the
+// whole picture; each after it covers only the box of the pixels that
+// changed, with the unchanged ones transparent, and is left in place for the
+// next. A frame is held back until the next one comes, so that the last can
+// be given the longer delay.
 class GifAnimation {
  public:
   GifAnimation(OutputFile& file, int width, int height, int scale, bool light);
@@ -34,12 +36,17 @@ class GifAnimation {
  private:
   void Capture(const RasterCanvas& canvas);
   void Encode(int delay);
+  void PutBox(int left, int top, int right, int bottom, bool transparent);
   void Check(int result);
 
   OutputFile& file_;
   GifFileType* gif_ = nullptr;
   int width_, height_, scale_;
-  std::vector<std::uint8_t> held_;
+  bool light_ = false;
+  // Palette indices of the frame held back, and of what the frames encoded
+  // so far show.
+  std::vector<std::uint8_t> held_, shown_;
+  std::vector<std::uint8_t> row_;
   bool holding_ = false;
   int gifError_ = 0;
   bool foreignColour_ = false;

@@ -1,46 +1,37 @@
 // SPDX-License-Identifier: MIT
-// WritePng for the Windows build, which has no libpng: stb_image_write
-// encodes the picture in memory.
-#include "snapshot/png_file.h"
-
-#include <cstdint>
-#include <string_view>
+// The PNG's zlib stream for the Windows build, which has no zlib:
+// stb_image_write's compressor takes the whole stream at once, so the bytes
+// are gathered first.
+#include <cstdlib>
 #include <vector>
+
+#include "snapshot/png_file_deflate.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-namespace {
+struct PngDeflate::State {
+  std::vector<unsigned char> bytes;
+};
 
-std::vector<unsigned char> RgbBytes(const Picture& picture) {
-  const std::size_t count = picture.pixels.size();
-  std::vector<unsigned char> bytes(count * 3);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t pixel = picture.pixels[i];
-    bytes[3 * i + 0] = static_cast<unsigned char>(pixel >> 16);
-    bytes[3 * i + 1] = static_cast<unsigned char>(pixel >> 8);
-    bytes[3 * i + 2] = static_cast<unsigned char>(pixel);
-  }
-  return bytes;
+PngDeflate::PngDeflate() : state_(std::make_unique<State>()) {}
+
+PngDeflate::~PngDeflate() = default;
+
+bool PngDeflate::Add(const std::uint8_t* bytes, std::size_t size, std::string&) {
+  state_->bytes.insert(state_->bytes.end(), bytes, bytes + size);
+  return true;
 }
 
-void AppendBytes(void* context, void* data, int size) {
-  static_cast<std::vector<char>*>(context)->insert(static_cast<std::vector<char>*>(context)->end(),
-                                                   static_cast<const char*>(data),
-                                                   static_cast<const char*>(data) + size);
-}
-
-}  // namespace
-
-bool WritePng(const Picture& picture, OutputFile& file, std::string& error) {
-  const std::vector<unsigned char> rgb = RgbBytes(picture);
-  std::vector<char> encoded;
-  if (stbi_write_png_to_func(AppendBytes, &encoded, picture.width, picture.height, 3, rgb.data(),
-                             picture.width * 3) == 0) {
-    error = "cannot encode the PNG";
+bool PngDeflate::Finish(std::string& out) {
+  int size = 0;
+  unsigned char* compressed =
+      stbi_zlib_compress(state_->bytes.data(), static_cast<int>(state_->bytes.size()), &size, 9);
+  if (compressed == nullptr) {
     return false;
   }
-  file.Write(std::string_view(encoded.data(), encoded.size()));
+  out.append(reinterpret_cast<const char*>(compressed), static_cast<std::size_t>(size));
+  STBIW_FREE(compressed);
   return true;
 }

@@ -2,50 +2,60 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// What --light and --scale do to a finished picture: operations on a buffer,
-// never part of the drawing.
+#include "view/raster_canvas.h"
 
-// A picture of 0xFFRRGGBB words, row after row, as RasterCanvas keeps it.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
+// What --light and --scale do to a finished picture: read from the canvas row
+// by row as a file is written, never part of the drawing.
+
+// The projector palette: a white slide on which every colour stands out by at
+// least 3:1 against white (the contrast asked of graphics on the web), in
+// place of the black screen. Red already does (3.9:1) and stays; text cells
+// stay black on white.
+struct LightColour {
+  Colour screen, slide;
 };
 
-// The projector palette: black and white swap, every other colour stays.
-constexpr std::uint32_t LightPixel(std::uint32_t pixel) {
-  constexpr std::uint32_t kBlackPixel = 0xFF000000u;
-  constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
-  if (pixel == kBlackPixel) {
-    return kWhitePixel;
+inline constexpr LightColour kLightColours[] = {
+    {kBlack, kWhite},    {kWhite, kBlack}, {kGreen, 0x008000},  // dark green, 5.1:1
+    {kYellow, 0x0080A0},                                        // ochre, 3.8:1
+    {kGray, 0x808080},                                          // dark gray, 4.0:1
+};
+
+// A pixel on the projector palette; in a text cell black and white stay.
+constexpr std::uint32_t LightPixel(std::uint32_t pixel, bool inText) {
+  for (const LightColour& light : kLightColours) {
+    if (pixel == PixelOf(light.screen)) {
+      return inText && (light.screen == kBlack || light.screen == kWhite) ? pixel
+                                                                          : PixelOf(light.slide);
+    }
   }
-  return pixel == kWhitePixel ? kBlackPixel : pixel;
+  return pixel;
 }
 
-// Each source element becomes a scale x scale block.
+// The canvas's rows as the slide shows them, on the projector palette when
+// `light`.
+class SlideRows {
+ public:
+  SlideRows(const RasterCanvas& canvas, bool light) : canvas_(canvas), light_(light) {}
+  int width() const { return canvas_.width(); }
+  int height() const { return canvas_.height(); }
+  // Row y, valid until the next call.
+  const std::uint32_t* Row(int y);
+
+ private:
+  const RasterCanvas& canvas_;
+  bool light_;
+  std::vector<std::uint32_t> row_;
+};
+
+// Each of `width` elements repeated `scale` times.
 template <class Element>
-std::vector<Element> ScaleBlocks(const Element* source, int width, int height, int scale) {
-  const std::size_t outWidth = static_cast<std::size_t>(width) * scale;
-  std::vector<Element> out(outWidth * height * scale);
-  Element* row = out.data();
-  for (int y = 0; y < height; ++y) {
-    const Element* in = source + static_cast<std::size_t>(y) * width;
-    Element* first = row;
-    for (int x = 0; x < width; ++x) {
-      for (int i = 0; i < scale; ++i) {
-        *row++ = in[x];
-      }
-    }
-    for (int copy = 1; copy < scale; ++copy) {
-      row = std::copy(first, first + outWidth, row);
-    }
+Element* ScaleRow(const Element* row, int width, int scale, Element* out) {
+  for (int x = 0; x < width; ++x) {
+    out = std::fill_n(out, scale, row[x]);
   }
   return out;
 }
-
-// The canvas's pixels with the palette and the scale applied.
-Picture SlidePicture(const std::uint32_t* pixels, int width, int height, int scale, bool light);

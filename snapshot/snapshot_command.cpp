@@ -41,9 +41,8 @@ bool FinishOutputs(const snapshot::Options& options, const RasterCanvas& canvas,
   if (options.output.empty()) {
     return true;
   }
-  const Picture picture =
-      SlidePicture(canvas.pixels(), canvas.width(), canvas.height(), options.scale, options.light);
-  return WritePng(picture, files.picture, error) && files.picture.Finish(error);
+  SlideRows slide(canvas, options.light);
+  return WritePng(slide, options.scale, files.picture, error) && files.picture.Finish(error);
 }
 
 }  // namespace

@@ -17,11 +17,15 @@ using Animation = SnapshotTest;
 struct DecodedGif {
   int width = 0;
   int height = 0;
-  // Each frame as 0xFFRRGGBB words, and its delay in hundredths of a second.
+  // Each frame as a viewer shows it, as 0xFFRRGGBB words, its delay in
+  // hundredths of a second, and how many pixels its image sets.
   std::vector<std::vector<std::uint32_t>> frames;
   std::vector<int> delays;
+  std::vector<std::size_t> set;
 };
 
+// Each image is drawn over what the frames before it left, its transparent
+// pixels letting that show through.
 bool DecodeGif(const std::string& path, DecodedGif& decoded) {
   int error = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
@@ -30,21 +34,39 @@ bool DecodeGif(const std::string& path, DecodedGif& decoded) {
   }
   decoded.width = gif->SWidth;
   decoded.height = gif->SHeight;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(gif->SWidth) * gif->SHeight);
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
-    // Every frame covers the whole picture in the global palette.
-    EXPECT_EQ(image.ImageDesc.Width, gif->SWidth);
-    EXPECT_EQ(image.ImageDesc.Height, gif->SHeight);
-    EXPECT_EQ(image.ImageDesc.ColorMap, nullptr);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(gif->SWidth) * gif->SHeight);
-    for (std::size_t p = 0; p < pixels.size(); ++p) {
-      const GifColorType colour = gif->SColorMap->Colors[image.RasterBits[p]];
-      pixels[p] = 0xFF000000u | colour.Red << 16 | colour.Green << 8 | colour.Blue;
-    }
-    decoded.frames.push_back(std::move(pixels));
+    const GifImageDesc& box = image.ImageDesc;
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(gif, i, &control);
+    // The first frame covers the whole picture; every one is left in place,
+    // in the global palette.
+    if (i == 0) {
+      EXPECT_EQ(box.Width, gif->SWidth);
+      EXPECT_EQ(box.Height, gif->SHeight);
+      EXPECT_EQ(control.TransparentColor, NO_TRANSPARENT_COLOR);
+    }
+    EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT);
+    EXPECT_EQ(box.ColorMap, nullptr);
+    EXPECT_TRUE(box.Left >= 0 && box.Top >= 0 && box.Left + box.Width <= gif->SWidth &&
+                box.Top + box.Height <= gif->SHeight);
+    std::size_t set = 0;
+    for (int y = 0; y < box.Height; ++y) {
+      for (int x = 0; x < box.Width; ++x) {
+        const int index = image.RasterBits[static_cast<std::size_t>(y) * box.Width + x];
+        if (index == control.TransparentColor) {
+          continue;
+        }
+        ++set;
+        const GifColorType colour = gif->SColorMap->Colors[index];
+        pixels[static_cast<std::size_t>(box.Top + y) * gif->SWidth + box.Left + x] =
+            0xFF000000u | colour.Red << 16 | colour.Green << 8 | colour.Blue;
+      }
+    }
+    decoded.frames.push_back(pixels);
     decoded.delays.push_back(control.DelayTime);
+    decoded.set.push_back(set);
   }
   DGifCloseFile(gif, &error);
   return true;
@@ -123,6 +145,11 @@ TEST_F(Animation, FramesShowTheRunAsItIsDrawn) {
     previous = redPixels;
   }
   EXPECT_GT(previous, 100u);
+  // After the first, a frame sets only what changed: a stretch of the track,
+  // the fields and the gauges.
+  for (std::size_t i = 1; i < gif.set.size(); ++i) {
+    EXPECT_LT(gif.set[i], gif.set[0] / 20) << i;
+  }
 }
 
 }  // namespace

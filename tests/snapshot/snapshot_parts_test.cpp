@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "snapshot/frame_schedule.h"
@@ -165,22 +166,54 @@ TEST(AnimationWarning, ComesBeforeLongOrLargeAnimations) {
             "the animation will have about 1000000 frames, up to about 58 GB; --frames sets fewer");
 }
 
-TEST(SlidePicture, ScalesIntoBlocksAndSwapsOnlyBlackAndWhite) {
-  const std::uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu, red = 0xFFFF1E1Eu,
-                      gray = 0xFFC0C0C0u;
-  const std::uint32_t pixels[] = {black, white, red, gray};
-  const Picture picture = SlidePicture(pixels, 2, 2, 2, true);
-  ASSERT_EQ(picture.width, 4);
-  ASSERT_EQ(picture.height, 4);
-  const std::vector<std::uint32_t> expected = {
-      white, white, black, black,  //
-      white, white, black, black,  //
-      red,   red,   gray,  gray,   //
-      red,   red,   gray,  gray,
+// The projector palette: every colour against white at 3:1 or more, text
+// cells black on white; the screen's picture as it is without --light.
+TEST(SlideRows, LightPaletteKeepsTextBlackOnWhiteAndDarkensTheRest) {
+  RasterCanvas canvas(16, 14);
+  canvas.Text(9, 0, " ");  // a blank cell: white paper over columns 9..15
+  const Colour drawn[] = {kWhite, kRed, kGreen, kYellow, kGray};
+  for (int i = 0; i < 5; ++i) {
+    canvas.SelectPen({drawn[i], 1});
+    canvas.MoveTo(i + 1, 0);
+    canvas.LineTo(i + 1, 2);
+  }
+  canvas.SelectPen({kBlack, 1});
+  canvas.MoveTo(10, 0);
+  canvas.LineTo(10, 2);  // ink in the cell
+  const std::uint32_t expected[] = {
+      0xFFFFFFFFu,                                                      // the black screen
+      0xFF000000u, 0xFFFF1E1Eu, 0xFF008000u, 0xFFA08000u, 0xFF808080u,  // what is drawn on it
+      0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,                            // screen again
+      0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu,                            // paper, ink, paper
   };
-  EXPECT_EQ(picture.pixels, expected);
-  EXPECT_EQ(SlidePicture(pixels, 4, 1, 1, false).pixels,
-            std::vector<std::uint32_t>(pixels, pixels + 4));
+  SlideRows light(canvas, true);
+  const std::uint32_t* row = light.Row(1);
+  for (std::size_t x = 0; x < std::size(expected); ++x) {
+    EXPECT_EQ(row[x], expected[x]) << x;
+  }
+  for (int y = 0; y < canvas.height(); ++y) {
+    row = light.Row(y);
+    for (int x = 0; x < canvas.width(); ++x) {
+      const Rgb rgb = RgbOf(row[x]);
+      auto linear = [](std::uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      const double luminance =
+          0.2126 * linear(rgb.red) + 0.7152 * linear(rgb.green) + 0.0722 * linear(rgb.blue);
+      EXPECT_TRUE(row[x] == 0xFFFFFFFFu || 1.05 / (luminance + 0.05) >= 3) << x << "," << y;
+    }
+  }
+  SlideRows screen(canvas, false);
+  EXPECT_EQ(screen.Row(5), canvas.pixels() + 5 * canvas.width());
+}
+
+TEST(ScaleRow, RepeatsEachElement) {
+  const std::uint8_t row[] = {1, 2, 3};
+  std::uint8_t out[7] = {};
+  EXPECT_EQ(ScaleRow(row, 3, 2, out), out + 6);
+  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7),
+            (std::vector<std::uint8_t>{1, 1, 2, 2, 3, 3, 0}));
 }
 
 TEST(ProgressText, SaysTimeOfTotalPercentRateAndTimeLeft) {

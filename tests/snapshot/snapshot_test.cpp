@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "snapshot/slide_picture.h"
 #include "tests/snapshot/snapshot_process.h"
 #include "tests/support/png_reader.h"
 
@@ -142,8 +143,24 @@ TEST_F(Snapshot, DefaultRunMatchesTheGoldenPicture) {
   EXPECT_EQ(differing, 0);
 }
 
-// --scale makes each pixel a block; --light swaps black and white and
-// nothing else. Both against the golden picture.
+// The text cells of the picture: the labels, then the three value fields.
+bool InTextCell(int x, int y) {
+  const struct {
+    int left, top, right, bottom;
+  } cells[] = {{355, 312, 439, 326}, {530, 312, 586, 326}, {373, 328, 464, 342},
+               {553, 328, 588, 342}, {55, 10, 76, 24},     {5, 10, 26, 24},
+               {345, 328, 373, 342}, {525, 328, 553, 342}, {25, 10, 46, 24}};
+  for (const auto& cell : cells) {
+    if (x >= cell.left && x < cell.right && y >= cell.top && y < cell.bottom) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// --scale makes each pixel a block; --light gives every colour its slide
+// colour, but in the text cells, which stay black on white. Both against the
+// golden picture.
 TEST_F(Snapshot, ScaleAndLightChangeOnlyWhatTheySay) {
   PngImage golden;
   std::string error;
@@ -171,8 +188,8 @@ TEST_F(Snapshot, ScaleAndLightChangeOnlyWhatTheySay) {
     for (int y = 0; y < slide.height; ++y) {
       for (int x = 0; x < slide.width; ++x) {
         std::uint32_t expected = golden.pixels[(y / row.scale) * 632 + x / row.scale];
-        if (row.light && (expected == 0xFF000000u || expected == 0xFFFFFFFFu)) {
-          expected ^= 0x00FFFFFFu;
+        if (row.light) {
+          expected = LightPixel(expected, InTextCell(x / row.scale, y / row.scale));
         }
         wrong += slide.pixels[static_cast<std::size_t>(y) * slide.width + x] != expected;
       }
