@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "view/plot_step.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "model/trunc_to_int.h"
+#include "view/bitmap_font.h"
 #include "view/number_text/number_text.h"
 #include "view/scene.h"
 
@@ -204,24 +207,145 @@ bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
 //   Start, which draws from wherever the pen stands; Flush ends with V(j), so
 //   the pen stands at the velocity tip, as after PlotStep.
 
+// Vectors that move within their empty panel.
+//
+// A panel's free area is its black inside below the fields: nothing but the
+// gauge's vector draws there unless the track, a marker or the other gauge's
+// vector reaches in (the two free areas are apart). While nothing else has
+// drawn there since the scene, the area holds black and the vector standing
+// at its tip, and PlotStep's vectors, each erasing the last, leave black
+// wherever a vector passed but for the last one's disc and line. So a vector
+// that stays in the free area need not be drawn at every point: erasing the
+// one drawn last and drawing the newest leaves the same pixels, at any later
+// point. The vector is held back until Flush, or drawn the moment anything
+// else is about to draw in its free area (the track, a marker, the other
+// vector, or itself leaving it), as far as PlotStep would have drawn it by
+// then. From there on the gauge is drawn as the rest of this note says,
+// until the next scene empties the panel again.
+
 namespace {
 
 constexpr Gauge kGauges[2] = {kAccelerationGauge, kVelocityGauge};
 
+// Pixels from left to right and top to bottom, both included.
+struct Area {
+  std::int64_t left, top, right, bottom;
+};
+
+bool Touches(const Area& a, const Area& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+bool Inside(const Area& a, const Area& b) {
+  return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
+}
+
+Area Union(const Area& a, const Area& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// A pen of width 2 reaches one pixel up and left of its path.
+Area WideLineArea(ScreenPoint from, ScreenPoint to) {
+  return {std::int64_t{std::min(from.x, to.x)} - 1, std::int64_t{std::min(from.y, to.y)} - 1,
+          std::max(from.x, to.x), std::max(from.y, to.y)};
+}
+
+// A figure's box drawn with a pen of width 2, with room to spare.
+Area WideFigureArea(const MarkerBox& box) {
+  return WideLineArea({box.left, box.top}, {box.right, box.bottom});
+}
+
+Area VectorArea(const Gauge& gauge, ScreenPoint old, ScreenPoint tip) {
+  const ScreenPoint origin{gauge.originX, gauge.originY};
+  const Area disc = WideFigureArea(MarkerAt(origin));
+  return Union(Union(WideLineArea(origin, old), WideLineArea(origin, tip)), disc);
+}
+
+// Inside the panel's outline (its pen of width 2 covers the box's first and
+// last two rows and columns but for the top-left ones), below the fields and
+// the labels beside them.
+constexpr Area FreeArea(const PanelBox& panel) {
+  return {panel.left + 1, kAccelerationField.y + kGlyphHeight, panel.right - 3, panel.bottom - 3};
+}
+
+constexpr Area kFreeAreas[2] = {FreeArea(kGaugePanels[0]), FreeArea(kGaugePanels[1])};
+
+static_assert(kSpeedField.y == kAccelerationField.y);
+static_assert(!(kFreeAreas[0].right >= kFreeAreas[1].left));
+
 }  // namespace
 
+void LazyPlot::SceneDrawn() {
+  panels_[0] = panels_[1] = Panel::kEmpty;
+}
+
+// Brings a held vector to `tip`, where PlotStep has it at this moment, and
+// stops holding the gauge's vectors back.
+void LazyPlot::Settle(Canvas& canvas, int gauge, ScreenPoint tip) {
+  if (panels_[gauge] == Panel::kHeld) {
+    DrawVector(canvas, kGauges[gauge], drawnTips_[gauge], tip);
+    drawn_[gauge] = true;
+    drawnTips_[gauge] = tip;
+  }
+  panels_[gauge] = Panel::kUnknown;
+}
+
 bool LazyPlot::Step(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
-  DrawTrackSegment(canvas, plot, s);
-  markerDrawn_ = DrawTimeMarker(canvas, plot, s);
-  markerAt_ = {plot.curX, plot.curY};
   changes_[0] = {VectorTip(kAccelerationGauge, plot.prevAx, plot.prevAy),
                  VectorTip(kAccelerationGauge, s.ax, s.ay)};
   changes_[1] = {VectorTip(kVelocityGauge, plot.prevVx, plot.prevVy),
                  VectorTip(kVelocityGauge, s.vx, s.vy)};
+  // Where PlotStep's vectors stand until this point draws them.
+  const ScreenPoint standing[2] = {changes_[0].old, changes_[1].old};
+  auto settleWhereTouched = [&](const Area& area) {
+    for (int gauge = 0; gauge < 2; ++gauge) {
+      if (panels_[gauge] != Panel::kUnknown && Touches(area, kFreeAreas[gauge])) {
+        Settle(canvas, gauge, standing[gauge]);
+      }
+    }
+  };
+  const ScreenPoint current = ToScreen(s.x, s.y);
+  // A first segment starts wherever the pen is.
+  const Area everywhere{INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
+  settleWhereTouched(plot.trackStarted != 0 ? WideLineArea({plot.prevX, plot.prevY}, current)
+                                            : everywhere);
+  DrawTrackSegment(canvas, plot, s);
+  if (s.nextMarker < s.t) {
+    settleWhereTouched(WideFigureArea(MarkerAt(current)));
+  }
+  markerDrawn_ = DrawTimeMarker(canvas, plot, s);
+  markerAt_ = current;
   for (int gauge = 0; gauge < 2; ++gauge) {
     const VectorChange& change = changes_[gauge];
-    if (!(drawn_[gauge] && change.old == change.tip && drawnTips_[gauge] == change.tip)) {
-      DrawVector(canvas, kGauges[gauge], change.old, change.tip);
+    const Gauge& drawing = kGauges[gauge];
+    const ScreenPoint origin{drawing.originX, drawing.originY};
+    if (panels_[gauge] == Panel::kEmpty) {
+      const bool stays = Inside(WideLineArea(origin, change.old), kFreeAreas[gauge]) &&
+                         Inside(WideLineArea(origin, change.tip), kFreeAreas[gauge]);
+      panels_[gauge] = stays ? Panel::kHeld : Panel::kUnknown;
+      drawn_[gauge] = true;
+      drawnTips_[gauge] = change.old;
+    }
+    if (panels_[gauge] == Panel::kHeld &&
+        Inside(WideLineArea(origin, change.tip), kFreeAreas[gauge])) {
+      continue;
+    }
+    const ScreenPoint from = panels_[gauge] == Panel::kHeld ? drawnTips_[gauge] : change.old;
+    // The other gauge's vector stands where PlotStep has it now: the
+    // velocity's at the last point while the acceleration's is drawn, the
+    // acceleration's at this one while the velocity's is.
+    const int other = 1 - gauge;
+    const ScreenPoint otherTips[2] = {changes_[0].tip, standing[1]};
+    if (panels_[other] != Panel::kUnknown &&
+        Touches(VectorArea(drawing, from, change.tip), kFreeAreas[other])) {
+      Settle(canvas, other, otherTips[other]);
+    }
+    const bool standsDrawn = panels_[gauge] == Panel::kUnknown && drawn_[gauge] &&
+                             change.old == change.tip && drawnTips_[gauge] == change.tip;
+    panels_[gauge] = Panel::kUnknown;
+    if (!standsDrawn) {
+      DrawVector(canvas, drawing, from, change.tip);
       drawn_[gauge] = true;
       drawnTips_[gauge] = change.tip;
     }
@@ -243,7 +367,9 @@ void LazyPlot::Flush(Canvas& canvas) {
     DrawMarker(canvas, MarkerAt(markerAt_));
   }
   for (int gauge = 0; gauge < 2; ++gauge) {
-    DrawVector(canvas, kGauges[gauge], changes_[gauge].old, changes_[gauge].tip);
+    const ScreenPoint from =
+        panels_[gauge] == Panel::kHeld ? drawnTips_[gauge] : changes_[gauge].old;
+    DrawVector(canvas, kGauges[gauge], from, changes_[gauge].tip);
     drawnTips_[gauge] = changes_[gauge].tip;
   }
 }

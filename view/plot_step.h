@@ -35,26 +35,37 @@ struct ReadoutTexts {
 ReadoutTexts ReadoutTextsOf(const PlotMemory& plot);
 
 // Plots points as PlotStep does, less the drawing nobody can see before the
-// picture is next shown: the value fields, and vectors that would be drawn
-// again where they stand. Flush brings the canvas to the very pixels PlotStep
-// at every point would have left, with the pen where it would stand. Flush
-// before the picture is shown or read, and before anything else draws on the
-// canvas.
+// picture is next shown: the value fields, vectors that would be drawn again
+// where they stand, and vectors that move within the empty part of their
+// panel. Flush brings the canvas to the very pixels PlotStep at every point
+// would have left, with the pen where it would stand. Flush before the
+// picture is shown or read, and before anything else draws on the canvas.
 class LazyPlot {
  public:
   // One point; returns whether it drew a time marker, as PlotStep does.
   bool Step(Canvas& canvas, PlotMemory& plot, OrbitState& s);
   void Flush(Canvas& canvas);
+  // Says that the scene has just been drawn, its gauge panels empty.
+  void SceneDrawn();
 
  private:
   // A vector as one point draws it: the old one erased, the new one drawn.
   struct VectorChange {
     ScreenPoint old, tip;
   };
+  // What this plot knows of a gauge's panel.
+  enum class Panel {
+    kUnknown,  // vectors are drawn as they change
+    kEmpty,    // black below the fields, since the scene was drawn
+    kHeld,     // black below the fields but for the vector at drawnTips_
+  };
+
+  void Settle(Canvas& canvas, int gauge, ScreenPoint tip);
 
   // Where this plot last drew each gauge's vector.
   bool drawn_[2] = {false, false};
   ScreenPoint drawnTips_[2]{};
+  Panel panels_[2] = {Panel::kUnknown, Panel::kUnknown};
   // What the last point drew after its fields, for Flush to draw again.
   bool pending_ = false;
   OrbitState shown_{};

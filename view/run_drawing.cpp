@@ -16,6 +16,7 @@ void DrawnRun::Scene(const OrbitState& s) {
   Flush();
   DrawScene(canvas_, s);
   DrawLabels(canvas_);
+  lazy_.SceneDrawn();
 }
 
 bool DrawnRun::PlotPoint(OrbitState& s) {

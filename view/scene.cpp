@@ -24,8 +24,9 @@ void DrawScene(Canvas& canvas, const OrbitState& s) {
     // black inside also wipes the previous run's track there.
     canvas.Ellipse(TruncToInt(kSunX - kPixelsPerAu * s.x), TruncToInt(kSunY - kPixelsPerAu * s.x),
                    TruncToInt(kPixelsPerAu * s.x + kSunX), TruncToInt(kPixelsPerAu * s.x + kSunY));
-    canvas.Rectangle(320, 320, 470, 430);
-    canvas.Rectangle(475, 320, 630, 430);
+    for (const PanelBox& panel : kGaugePanels) {
+      canvas.Rectangle(panel.left, panel.top, panel.right, panel.bottom);
+    }
   }
   const SelectedPen sunPen(canvas, {kYellow, 3});
   canvas.Ellipse(297, 207, 303, 213);

@@ -16,6 +16,13 @@ struct ScreenPoint {
 // 35 pixels per AU around the sun at (300, 210); x runs to the left.
 ScreenPoint ToScreen(double x, double y);
 
+// The boxes of the acceleration and velocity panels, right and bottom
+// exclusive: black inside a white outline drawn with a pen of width 2.
+struct PanelBox {
+  std::int32_t left, top, right, bottom;
+};
+inline constexpr PanelBox kGaugePanels[2] = {{320, 320, 470, 430}, {475, 320, 630, 430}};
+
 // The reference circle at the starting distance s.x, the two gauge panels and
 // the sun.
 void DrawScene(Canvas& canvas, const OrbitState& s);

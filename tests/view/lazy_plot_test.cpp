@@ -27,11 +27,17 @@ constexpr Rect kFields[] = {{345, 328, 373, 342}, {525, 328, 553, 342}, {25, 10,
 constexpr Rect kLabels[] = {{355, 312, 439, 326}, {530, 312, 586, 326}, {373, 328, 464, 342},
                             {553, 328, 588, 342}, {55, 10, 76, 24},     {5, 10, 26, 24}};
 
+// The gauge panels inside their outlines, below the fields, where the
+// vectors are drawn only for the picture to be shown unless something else
+// draws there.
+constexpr Rect kPanelsBelowFields[] = {{321, 342, 468, 428}, {476, 342, 628, 428}};
+
 // What the runs of the test went through, so that it cannot quietly lose the
 // cases it is there for.
 struct Coverage {
   bool trackThroughField = false;
   bool trackThroughLabel = false;
+  bool trackThroughPanel = false;
   bool vectorOverField = false;
   bool markerOverField = false;
   bool hugeVector = false;
@@ -125,6 +131,9 @@ class TwinRun : public DrawnRun {
           HasColourIn(full_, field, kGreen) || HasColourIn(full_, field, kYellow);
       coverage_.markerOverField |= HasColourIn(full_, field, kGray);
     }
+    for (const Rect& panel : kPanelsBelowFields) {
+      coverage_.trackThroughPanel |= panel.Holds(fullPlot_.curX, fullPlot_.curY);
+    }
     for (const Rect& label : kLabels) {
       coverage_.trackThroughLabel |= label.Holds(fullPlot_.curX, fullPlot_.curY);
     }
@@ -143,8 +152,9 @@ class TwinRun : public DrawnRun {
 
 // Distance, speed, duration, time step, marker interval: near-circles through
 // each field (the first with a marker at every point, the second through the
-// labels too) and over each gauge's origin, falls past the sun and a flight out with vectors
-// thousands of pixels long, one step per point.
+// labels too) and over each gauge's origin, with markers and without; falls
+// past the sun, one with the acceleration vector across the velocity panel;
+// a flight out with vectors thousands of pixels long, one step per point.
 const OrbitParams kRuns[] = {
     {},
     {3.85, 15.2, 8, 0.001, 0.02},
@@ -152,9 +162,13 @@ const OrbitParams kRuns[] = {
     {9.3, 9.79, 29, 0.005, 0.2},
     {5.88, 12.3, 16, 0.002, 0.3},
     {8.8, 10.06, 27, 0.005, 0.3},
+    {8.75, 10.1, 27, 0.005, 100},
+    {8.9, 10, 27, 0.005, 100},
+    {5.88, 12.3, 16, 0.002, 100},
     {2, 0.3, 2, 0.001, 0.3},
     {9.5, 2, 40, 0.002, 0.5},
     {0.5, 1, 0.5, 0.0002, 0.05},
+    {0.3, 5, 1, 0.0002, 0.05},
     {1, 1500, 0.2, 0.001, 0.01},
     {2, 30, 5, 0.05, -1},
 };
@@ -186,6 +200,7 @@ TEST(LazyPlot, EveryFrameAndEveryPictureIsThatOfDrawingInFull) {
     }
     EXPECT_TRUE(coverage.trackThroughField);
     EXPECT_TRUE(coverage.trackThroughLabel);
+    EXPECT_TRUE(coverage.trackThroughPanel);
     EXPECT_TRUE(coverage.vectorOverField);
     EXPECT_TRUE(coverage.markerOverField);
     EXPECT_TRUE(coverage.hugeVector);
