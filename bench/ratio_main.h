@@ -15,12 +15,16 @@
 // table, then one line per pair with the ratio of the fastest repetitions,
 // in CPU time: on a shared machine the wall clock also counts the time other
 // programs hold the processor, and that comes and goes between repetitions.
+// A benchmark that runs other programs gives their CPU time as its manual
+// time; one that makes a file gives its size in the counter "bytes".
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  enum class Measure { kCpuTime, kChildCpuTime, kBytes };
   struct Pair {
     std::string measured;
     std::string baseline;
     double target;
+    Measure measure = Measure::kCpuTime;
   };
 
   explicit RatioReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
@@ -33,10 +37,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const std::string& args = run.run_name.args;
       const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
-      const double time = run.GetAdjustedCPUTime();
-      auto [it, inserted] = fastest_.emplace(name, time);
-      if (!inserted) {
-        it->second = std::min(it->second, time);
+      Keep(Key(name, Measure::kCpuTime), run.GetAdjustedCPUTime());
+      Keep(Key(name, Measure::kChildCpuTime), run.GetAdjustedRealTime());
+      if (const auto bytes = run.counters.find("bytes"); bytes != run.counters.end()) {
+        Keep(Key(name, Measure::kBytes), bytes->second.value);
       }
     }
   }
@@ -45,18 +49,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\n%-40s %-32s %8s %8s\n", "measured", "baseline", "ratio", "target");
     for (const Pair& pair : pairs_) {
-      const auto measured = fastest_.find(pair.measured);
-      const auto baseline = fastest_.find(pair.baseline);
+      const auto measured = fastest_.find(Key(pair.measured, pair.measure));
+      const auto baseline = fastest_.find(Key(pair.baseline, pair.measure));
       if (measured == fastest_.end() || baseline == fastest_.end()) {
         continue;
       }
       const double ratio = measured->second / baseline->second;
-      std::printf("%-40s %-32s %7.2fx %7.2fx %s\n", pair.measured.c_str(), pair.baseline.c_str(),
-                  ratio, pair.target, ratio <= pair.target ? "ok" : "OVER");
+      const char* unit = pair.measure == Measure::kBytes ? " (size)" : "";
+      std::printf("%-40s %-32s %7.2fx %7.2fx %s%s\n", pair.measured.c_str(), pair.baseline.c_str(),
+                  ratio, pair.target, ratio <= pair.target ? "ok" : "OVER", unit);
     }
   }
 
  private:
+  static std::string Key(const std::string& name, Measure measure) {
+    return name + "#" + std::to_string(static_cast<int>(measure));
+  }
+  void Keep(const std::string& key, double value) {
+    auto [it, inserted] = fastest_.emplace(key, value);
+    if (!inserted) {
+      it->second = std::min(it->second, value);
+    }
+  }
+
   std::vector<Pair> pairs_;
   std::map<std::string, double> fastest_;
 };

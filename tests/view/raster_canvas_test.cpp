@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -249,6 +250,109 @@ TEST(RasterCanvasTest, ClippedLinesAreWindowsOntoTheWholeLine) {
       Line(whole, {kRed, width}, row.x0, row.y0, row.x1, row.y1);
       Line(part, {kRed, width}, row.x0 - kLeft, row.y0 - kTop, row.x1 - kLeft, row.y1 - kTop);
       EXPECT_EQ(Picture(part), Picture(whole, kLeft, kTop, part.width(), part.height()));
+    }
+  }
+}
+
+// The pixels of a line as the conventions in canvas.h spell them, one at a
+// time: each step of the longer axis takes the pixel across nearest the ideal
+// line, the smaller on a tie; the target is left out by a pen of width 1, and
+// a wider pen stamps its disc on every pixel, both ends included.
+std::vector<std::pair<int, int>> ReferenceLine(int x0, int y0, int x1, int y1, int width) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int length = std::max(std::abs(dx), std::abs(dy));
+  const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  std::vector<std::pair<int, int>> path;
+  const int steps = width == 1 ? length - 1 : length;
+  for (int i = 0; i <= steps; ++i) {
+    const int along = major < 0 ? -i : i;
+    int across = 0;
+    if (length != 0) {
+      // The nearer of the two whole numbers around minor * i / length.
+      const int below = static_cast<int>(std::floor(static_cast<double>(minor) * i / length));
+      const int best =
+          std::abs((below + 1) * length - minor * i) < std::abs(below * length - minor * i)
+              ? below + 1
+              : below;
+      across = best;
+    }
+    path.push_back(xMajor ? std::pair{x0 + along, y0 + across}
+                          : std::pair{x0 + across, y0 + along});
+  }
+  if (width == 1) {
+    return path;
+  }
+  std::vector<std::pair<int, int>> disc =
+      width == 2 ? std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {0, -1}, {-1, -1}}
+                 : std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  std::vector<std::pair<int, int>> pixels;
+  for (const auto& [x, y] : path) {
+    for (const auto& [ddx, ddy] : disc) {
+      pixels.push_back({x + ddx, y + ddy});
+    }
+  }
+  return pixels;
+}
+
+// Every line from a point to every end within 40 pixels of it, for each pen
+// width: on a canvas where both ends lie well inside, and on small ones that
+// cut the line at every edge and corner.
+TEST(RasterCanvasTest, EveryShortLineIsThePlainReference) {
+  constexpr int kReach = 40;
+  struct Surface {
+    int width, height, x0, y0;
+  } surfaces[] = {
+      {100, 100, 50, 50},  // clear of every edge
+      {30, 20, 0, 0},     {30, 20, 29, 19}, {30, 20, -2, 10},
+      {30, 20, 15, 21},   {1, 1, 0, 0},     {5, 90, 2, 45},
+  };
+  for (const Surface& surface : surfaces) {
+    RasterCanvas canvas(surface.width, surface.height);
+    for (int width : {1, 2, 3}) {
+      canvas.SelectPen({kRed, width});
+      int wrong = 0;
+      for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+          const int x1 = surface.x0 + dx, y1 = surface.y0 + dy;
+          canvas.MoveTo(surface.x0, surface.y0);
+          canvas.LineTo(x1, y1);
+          std::vector<std::pair<int, int>> expected =
+              ReferenceLine(surface.x0, surface.y0, x1, y1, width);
+          std::erase_if(expected, [&](const std::pair<int, int>& p) {
+            return p.first < 0 || p.first >= surface.width || p.second < 0 ||
+                   p.second >= surface.height;
+          });
+          // Every expected pixel red, and nothing else red around the line;
+          // put back to black for the next line.
+          int missing = 0, extra = 0;
+          for (const auto& [x, y] : expected) {
+            missing += canvas.ColourAt(x, y) != kRed;
+          }
+          const int left = std::max(0, std::min(surface.x0, x1) - 2);
+          const int right = std::min(surface.width - 1, std::max(surface.x0, x1) + 2);
+          const int top = std::max(0, std::min(surface.y0, y1) - 2);
+          const int bottom = std::min(surface.height - 1, std::max(surface.y0, y1) + 2);
+          for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+              if (canvas.ColourAt(x, y) == kRed) {
+                canvas.pixels()[static_cast<std::size_t>(y) * surface.width + x] = PixelOf(kBlack);
+                ++extra;
+              }
+            }
+          }
+          std::sort(expected.begin(), expected.end());
+          extra -=
+              static_cast<int>(std::unique(expected.begin(), expected.end()) - expected.begin());
+          if ((missing != 0 || extra != 0) && ++wrong < 5) {
+            ADD_FAILURE() << "surface " << surface.width << "x" << surface.height << ", width "
+                          << width << ": " << surface.x0 << "," << surface.y0 << " -> " << x1 << ","
+                          << y1 << ": " << missing << " missing, " << extra << " extra";
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_TRUE(PixelsNotBlack(canvas).empty());
     }
   }
 }
