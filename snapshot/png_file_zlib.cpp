@@ -30,9 +30,11 @@ bool Pump(z_stream& stream, int flush, std::string& out) {
 }  // namespace
 
 PngDeflate::PngDeflate() : state_(std::make_unique<State>()) {
-  // The most compression: the rows repeated by the scale cost nearly nothing
-  // at any level, and the rest is small.
-  state_->ok = deflateInit(&state_->stream, Z_BEST_COMPRESSION) == Z_OK;
+  // Runs only: a palette picture is long runs of one index, and the rows
+  // repeated by the scale are runs of zeros. Searching for matches further
+  // back makes the default run's picture a third smaller, but takes ten
+  // times as long, as long as a tenth of a ten-million-step run.
+  state_->ok = deflateInit2(&state_->stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE) == Z_OK;
 }
 
 PngDeflate::~PngDeflate() {

@@ -54,8 +54,13 @@ class SlideRows {
 // Each of `width` elements repeated `scale` times.
 template <class Element>
 Element* ScaleRow(const Element* row, int width, int scale, Element* out) {
+  if (scale == 1) {
+    return std::copy_n(row, width, out);
+  }
   for (int x = 0; x < width; ++x) {
-    out = std::fill_n(out, scale, row[x]);
+    for (int i = 0; i < scale; ++i) {
+      *out++ = row[x];
+    }
   }
   return out;
 }

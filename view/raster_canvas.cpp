@@ -253,7 +253,13 @@ RasterCanvas::RasterCanvas(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kOpaque) {}
 
+// The pixel is worked out once per pen, not at every line: the plot selects
+// its pens around every piece it draws, mostly the one already in force.
 Pen RasterCanvas::SelectPen(Pen pen) {
+  if (pen == pen_) {
+    return pen;
+  }
+  penPixel_ = PixelOf(pen.colour);
   return std::exchange(pen_, pen);
 }
 
@@ -289,8 +295,11 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const std::int64_t y0 = penY_;
   penX_ = x;
   penY_ = y;
+  const std::uint32_t pixel = penPixel_;
+  if (pen_.width == 2 && StampShortLine(x0, y0, x, y)) {
+    return;
+  }
   const Disc& disc = DiscOf(pen_);
-  const std::uint32_t pixel = PixelOf(pen_.colour);
   const bool wide = disc.width > 1;
   const LinePath path = MakeLinePath(x0, y0, x, y);
   if (path.length == 0) {
@@ -331,6 +340,32 @@ void RasterCanvas::LineTo(std::int32_t x, std::int32_t y) {
     return;
   }
   WalkPath(path, steps, [&](std::int64_t px, std::int64_t py) { StampPen(py, px, px, pixel); });
+}
+
+// The run's track is drawn in pieces of a pixel or two with a pen of width
+// 2: such a piece well inside the surface is its two or three discs, stamped
+// at once. Returns false for any other line.
+bool RasterCanvas::StampShortLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                  std::int64_t y1) {
+  const std::int64_t dx = x1 - x0;
+  const std::int64_t dy = y1 - y0;
+  if (dx < -2 || dx > 2 || dy < -2 || dy > 2 || std::min(x0, x1) < 1 ||
+      std::max(x0, x1) >= width_ || std::min(y0, y1) < 1 || std::max(y0, y1) >= height_) {
+    return false;
+  }
+  std::uint32_t* const pixels = pixels_.data();
+  const std::int64_t stride = width_;
+  StampInside<2>(pixels + y0 * stride + x0, stride, penPixel_);
+  StampInside<2>(pixels + y1 * stride + x1, stride, penPixel_);
+  // A piece two steps long has a middle pixel: half way along the longer
+  // axis, and across it the nearest to the ideal line, the smaller on a tie.
+  const auto across = [](std::int64_t delta) { return (delta + 2) / 2 - 1; };
+  if (dx == 2 || dx == -2) {
+    StampInside<2>(pixels + (y0 + across(dy)) * stride + x0 + dx / 2, stride, penPixel_);
+  } else if (dy == 2 || dy == -2) {
+    StampInside<2>(pixels + (y0 + dy / 2) * stride + x0 + across(dx), stride, penPixel_);
+  }
+  return true;
 }
 
 void RasterCanvas::StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel) {
@@ -496,7 +531,7 @@ void RasterCanvas::DrawFigure(const Figure& figure) {
     return;
   }
   const Disc& disc = DiscOf(pen_);
-  const std::uint32_t penPixel = PixelOf(pen_.colour);
+  const std::uint32_t penPixel = penPixel_;
   const std::uint32_t brushPixel = PixelOf(brush_.colour);
   const bool inside = box.left + disc.reachLow >= 0 && box.right - 1 + disc.reachHigh < width_ &&
                       box.top + disc.reachLow >= 0 && box.bottom - 1 + disc.reachHigh < height_;

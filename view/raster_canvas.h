@@ -72,6 +72,7 @@ class RasterCanvas final : public Canvas {
 
  private:
   void FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel);
+  bool StampShortLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   // Stamps the pen's disc on every pixel of row y from x0 to x1.
   void StampPen(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel);
   template <class Figure>
@@ -97,6 +98,7 @@ class RasterCanvas final : public Canvas {
   int height_;
   std::vector<std::uint32_t> pixels_;
   Pen pen_ = kDefaultPen;
+  std::uint32_t penPixel_ = PixelOf(kDefaultPen.colour);
   Brush brush_ = kDefaultBrush;
   std::int32_t penX_ = 0;
   std::int32_t penY_ = 0;
