@@ -113,9 +113,8 @@ void DrawVector(Canvas& canvas, const Gauge& gauge, ScreenPoint old, ScreenPoint
   canvas.LineTo(tip.x, tip.y);
 }
 
-// Sets the current point and draws the track up to it.
-void DrawTrackSegment(Canvas& canvas, PlotMemory& plot, const OrbitState& s) {
-  const ScreenPoint current = ToScreen(s.x, s.y);
+// Sets the current point, ToScreen of the state, and draws the track up to it.
+void DrawTrackSegment(Canvas& canvas, PlotMemory& plot, ScreenPoint current) {
   plot.curX = current.x;
   plot.curY = current.y;
   if (plot.trackStarted != 0) {
@@ -168,7 +167,7 @@ void RememberPoint(PlotMemory& plot, const OrbitState& s) {
 }  // namespace
 
 bool PlotStep(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
-  DrawTrackSegment(canvas, plot, s);
+  DrawTrackSegment(canvas, plot, ToScreen(s.x, s.y));
   DrawValueFields(canvas, FieldValuesOf(s));
   const bool markerDrawn = DrawTimeMarker(canvas, plot, s);
   DrawVector(canvas, kAccelerationGauge, VectorTip(kAccelerationGauge, plot.prevAx, plot.prevAy),
@@ -310,11 +309,13 @@ bool LazyPlot::Step(Canvas& canvas, PlotMemory& plot, OrbitState& s) {
   const Area everywhere{INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
   settleWhereTouched(plot.trackStarted != 0 ? WideLineArea({plot.prevX, plot.prevY}, current)
                                             : everywhere);
-  DrawTrackSegment(canvas, plot, s);
-  if (s.nextMarker < s.t) {
+  DrawTrackSegment(canvas, plot, current);
+  // Selecting the marker's pen for nothing changes no pixel.
+  const bool markerDue = s.nextMarker < s.t;
+  if (markerDue) {
     settleWhereTouched(WideFigureArea(MarkerAt(current)));
   }
-  markerDrawn_ = DrawTimeMarker(canvas, plot, s);
+  markerDrawn_ = markerDue && DrawTimeMarker(canvas, plot, s);
   markerAt_ = current;
   for (int gauge = 0; gauge < 2; ++gauge) {
     const VectorChange& change = changes_[gauge];
