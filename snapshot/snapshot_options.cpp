@@ -66,7 +66,10 @@ std::string HelpText() {
          "How to write it:\n" +
          line("--scale=N",
               "each pixel becomes an N x N block, N from 1 to " + std::to_string(kLargestScale)) +
-         "  --light             black and white swap, for projectors\n" +
+         "  --light             a white slide for projectors, every colour at least 3:1\n"
+         "                      against white: black becomes white, white black, green\n"
+         "                      dark green, yellow ochre, gray dark gray; red stays, and\n"
+         "                      the texts are black on white\n" +
          line("--frames=N", "frames of the animation, 1 to " + std::to_string(kMostFrames) +
                                 " (default " + std::to_string(kDefaultFrames) + ")") +
          "  --quiet             no progress line (shown only on a terminal, after 1 s)\n"
