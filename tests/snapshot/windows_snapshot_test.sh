@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # orbit-snapshot.exe under Wine against orbit-snapshot built for this machine,
-# for the default run and a second one: the same report and track, the last
-# bits of every double included, and the same picture, pixel for pixel; the
-# same animation, frame for frame; and the files' own rules: any Unicode
-# name, NUL written in place, one file by two names refused, standard output
-# by its file's name appended to.
+# for the default run, a second one and a slide: the same report and track,
+# the last bits of every double included, and the same picture, pixel for
+# pixel; the same animation, frame for frame; and the files' own rules: any
+# Unicode name, NUL written in place, one file by two names refused, standard
+# output by its file's name appended to.
 #   snapshot_test.sh <orbit-snapshot.exe> <wine-run.sh> <wine prefix>
 #                    <orbit-snapshot of this machine> <output dir>
 set -euo pipefail
@@ -21,7 +21,8 @@ failures=0
 same_picture() {
   [ -f "$2" ] && [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
 }
-for arguments in "" "--distance 2 --speed 25.5 --duration 7 --step 2e-4 --markers 0.5"; do
+for arguments in "" "--distance 2 --speed 25.5 --duration 7 --step 2e-4 --markers 0.5" \
+  "--scale 3 --light"; do
   # shellcheck disable=SC2086  # the arguments are words
   "$reference" $arguments --report --output "$out/reference.png" --track "$out/reference.csv" \
     >"$out/reference.json"
