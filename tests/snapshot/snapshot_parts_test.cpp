@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "snapshot/frame_schedule.h"
 #include "snapshot/message_text.h"
+#include "snapshot/output_file.h"
+#include "snapshot/png_file.h"
 #include "snapshot/progress_line.h"
 #include "snapshot/slide_picture.h"
 #include "snapshot/snapshot_options.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -214,6 +220,54 @@ TEST(ScaleRow, RepeatsEachElement) {
   EXPECT_EQ(ScaleRow(row, 3, 2, out), out + 6);
   EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7),
             (std::vector<std::uint8_t>{1, 1, 2, 2, 3, 3, 0}));
+}
+
+// Pictures of 1 to 300 colours, odd widths and every scale's padding: the
+// PNG holds the fewest bits a pixel its colours need (or 8-bit RGB past 256)
+// and decodes to the picture, each pixel a block.
+TEST(WritePng, DecodesToThePictureInTheFewestBits) {
+  const struct {
+    int colours, width, height, scale;
+    int bits, colourType;  // as the PNG's header says
+  } rows[] = {
+      {1, 5, 3, 1, 1, 3},    {2, 7, 2, 3, 1, 3},     {3, 9, 4, 2, 2, 3},
+      {4, 3, 3, 5, 2, 3},    {6, 632, 434, 1, 4, 3}, {16, 33, 17, 2, 4, 3},
+      {17, 33, 17, 1, 8, 3}, {256, 64, 8, 3, 8, 3},  {300, 61, 9, 2, 8, 2},
+  };
+  ScratchFolder scratch;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.colours << " colours, " << row.width << " x "
+                                    << row.height << " at scale " << row.scale);
+    RasterCanvas canvas(row.width, row.height);
+    for (int i = 0; i < row.width * row.height; ++i) {
+      const int index = i * 7 % row.colours;  // every colour, 7 being prime to each count
+      canvas.pixels()[i] = PixelOf(static_cast<Colour>(0x010305 * index));
+    }
+    const std::string path = scratch.Path("picture.png");
+    OutputFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path, error)) << error;
+    SlideRows slide(canvas, false);
+    ASSERT_TRUE(WritePng(slide, row.scale, file, error)) << error;
+    ASSERT_TRUE(file.Finish(error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], row.bits);
+    EXPECT_EQ(bytes[25], row.colourType);
+    PngImage decoded;
+    ASSERT_TRUE(ReadPng(path, decoded, error)) << error;
+    ASSERT_EQ(decoded.width, row.width * row.scale);
+    ASSERT_EQ(decoded.height, row.height * row.scale);
+    int wrong = 0;
+    for (int y = 0; y < decoded.height; ++y) {
+      for (int x = 0; x < decoded.width; ++x) {
+        wrong += decoded.pixels[static_cast<std::size_t>(y) * decoded.width + x] !=
+                 canvas.pixels()[(y / row.scale) * row.width + x / row.scale];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(ProgressText, SaysTimeOfTotalPercentRateAndTimeLeft) {
