@@ -64,6 +64,8 @@ GifAnimation::GifAnimation(OutputFile& file, int width, int height, int scale, b
   PutLoopExtension(gif_);
 }
 
+static_assert(kPaletteSize == 1 << GifLzw::kPixelBits);
+
 GifAnimation::~GifAnimation() {
   if (gif_ != nullptr) {
     EGifCloseFile(gif_, nullptr);
@@ -105,29 +107,10 @@ bool GifAnimation::Finish(std::string& error) {
 }
 
 void GifAnimation::Capture(const RasterCanvas& canvas) {
-  std::array<std::uint32_t, kDrawnColours.size()> palette;
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = SlidePixel(kDrawnColours[i], light_);
-  }
   SlideRows slide(canvas, light_);
   held_.resize(static_cast<std::size_t>(width_) * height_);
-  std::uint8_t* out = held_.data();
-  std::uint32_t lastPixel = palette[0];
-  std::uint8_t lastIndex = 0;
   for (int y = 0; y < height_; ++y) {
-    const std::uint32_t* row = slide.Row(y);
-    for (int x = 0; x < width_; ++x) {
-      if (row[x] != lastPixel) {
-        std::size_t index = 0;
-        while (index < palette.size() && palette[index] != row[x]) {
-          ++index;
-        }
-        foreignColour_ = foreignColour_ || index == palette.size();
-        lastPixel = row[x];
-        lastIndex = static_cast<std::uint8_t>(index);
-      }
-      *out++ = lastIndex;
-    }
+    std::copy_n(slide.Row(y), width_, held_.data() + static_cast<std::size_t>(y) * width_);
   }
   holding_ = true;
 }
@@ -140,21 +123,30 @@ void GifAnimation::Encode(int delay) {
   const bool first = shown_.empty();
   int left = width_, top = height_, right = 0, bottom = 0;
   if (first) {
-    shown_ = held_;
+    shown_.resize(held_.size());
     left = top = 0;
     right = width_;
     bottom = height_;
   } else {
+    // Rows compare whole; a changed row widens the box as far as it differs.
     for (int y = 0; y < height_; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width_;
-      for (int x = 0; x < width_; ++x) {
-        if (held_[at + x] != shown_[at + x]) {
-          left = std::min(left, x);
-          right = std::max(right, x + 1);
-          top = std::min(top, y);
-          bottom = y + 1;
-        }
+      const std::uint32_t* now = held_.data() + static_cast<std::size_t>(y) * width_;
+      const std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width_;
+      if (std::equal(now, now + width_, before)) {
+        continue;
       }
+      top = std::min(top, y);
+      bottom = y + 1;
+      int x = 0;
+      while (x < left && now[x] == before[x]) {
+        ++x;
+      }
+      left = std::min(left, x);
+      x = width_;
+      while (x > right && now[x - 1] == before[x - 1]) {
+        --x;
+      }
+      right = std::max(right, x);
     }
     // A frame where nothing changed still holds its time: one clear pixel.
     if (left >= right) {
@@ -178,20 +170,47 @@ void GifAnimation::PutBox(int left, int top, int right, int bottom, bool transpa
   const int width = right - left;
   Check(EGifPutImageDesc(gif_, left * scale_, top * scale_, width * scale_, (bottom - top) * scale_,
                          false, nullptr));
-  std::vector<std::uint8_t> box(static_cast<std::size_t>(width));
+  std::array<std::uint32_t, kDrawnColours.size()> palette;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = SlidePixel(kDrawnColours[i], light_);
+  }
+  std::uint32_t lastPixel = palette[0];
+  std::uint8_t lastIndex = 0;
+  lzw_.Begin();
+  box_.resize(static_cast<std::size_t>(width));
   row_.resize(static_cast<std::size_t>(width) * scale_);
   for (int y = top; y < bottom; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * width_ + left;
+    const std::uint32_t* now = held_.data() + at;
+    std::uint32_t* shown = shown_.data() + at;
     for (int x = 0; x < width; ++x) {
-      box[x] = transparent && held_[at + x] == shown_[at + x] ? kUnchanged : held_[at + x];
-      shown_[at + x] = held_[at + x];
+      if (transparent && now[x] == shown[x]) {
+        box_[x] = kUnchanged;
+        continue;
+      }
+      if (now[x] != lastPixel) {
+        std::size_t index = 0;
+        while (index < palette.size() && palette[index] != now[x]) {
+          ++index;
+        }
+        foreignColour_ = foreignColour_ || index == palette.size();
+        lastPixel = now[x];
+        lastIndex = static_cast<std::uint8_t>(index);
+      }
+      box_[x] = lastIndex;
     }
-    ScaleRow(box.data(), width, scale_, row_.data());
-    // giflib masks the pixels it is given in place, which leaves ours as they are.
+    std::copy_n(now, width, shown);
+    ScaleRow(box_.data(), width, scale_, row_.data());
     for (int copy = 0; copy < scale_; ++copy) {
-      Check(EGifPutLine(gif_, row_.data(), width * scale_));
+      lzw_.Put(row_.data(), row_.size());
     }
   }
+  const std::vector<std::uint8_t>& blocks = lzw_.End();
+  Check(EGifPutCode(gif_, GifLzw::kPixelBits, blocks.data()));
+  for (std::size_t at = blocks[0] + 1u; at < blocks.size(); at += blocks[at] + 1u) {
+    Check(EGifPutCodeNext(gif_, blocks.data() + at));
+  }
+  Check(EGifPutCodeNext(gif_, nullptr));
 }
 
 void GifAnimation::Check(int result) {

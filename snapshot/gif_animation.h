@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "snapshot/gif_animation_lzw.h"
 #include "snapshot/output_file.h"
 #include "view/raster_canvas.h"
 
@@ -43,10 +44,11 @@ class GifAnimation {
   GifFileType* gif_ = nullptr;
   int width_, height_, scale_;
   bool light_ = false;
-  // Palette indices of the frame held back, and of what the frames encoded
-  // so far show.
-  std::vector<std::uint8_t> held_, shown_;
-  std::vector<std::uint8_t> row_;
+  // The frame held back, and what the frames encoded so far show, as the
+  // slide's pixels.
+  std::vector<std::uint32_t> held_, shown_;
+  std::vector<std::uint8_t> box_, row_;
+  GifLzw lzw_;
   bool holding_ = false;
   int gifError_ = 0;
   bool foreignColour_ = false;
