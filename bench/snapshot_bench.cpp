@@ -312,9 +312,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   self = std::filesystem::canonical("/proc/self/exe");
-  // What the outputs cost is their own encoding: about 1.5 ms for a GIF frame
-  // in giflib's encoder and 0.5 us for a track row of nine numbers, against
-  // a drawn run of 0.5 us per point. The default run, where every one of its
+  // What the outputs cost is their own encoding: about 0.7 ms for a GIF frame
+  // of the default run (its box of changes reaches from the time field to the
+  // gauges) and 0.3 us for a track row of nine numbers, against a drawn run
+  // of 0.5 us per point. The default run, where every one of its
   // 151 points is a frame, is therefore mostly encoding. The targets guard
   // against work done at every point that belongs to a frame (the long run
   // has 50000 points for its 300 frames) or to the end of the run, and
