@@ -178,7 +178,7 @@ void BM_TenMillionBareSteps(benchmark::State& state) {
 BENCHMARK(BM_TenMillionBareSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TenMillionStepRunWithPicture(benchmark::State& state) {
-  Options options;
+  snapshot::Options options;
   options.values.duration = 1e4;
   options.output = folder.Path("long.png");
   options.quiet = true;
@@ -237,7 +237,7 @@ BENCHMARK(BM_ImageMagickScale8Process)
 // The default run's animation (151 frames), against gifsicle -O3 given the
 // same frames: only the sizes count.
 void BM_DefaultRunAnimation(benchmark::State& state) {
-  Options options;
+  snapshot::Options options;
   options.animation = folder.Path("default.gif");
   options.quiet = true;
   std::string report, error;
