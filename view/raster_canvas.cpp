@@ -616,8 +616,17 @@ constexpr std::array<GlyphRowPixels, 1 << kGlyphWidth> kGlyphRowPixels = [] {
 void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) {
   const TextBox box{x, y, x + static_cast<std::int64_t>(cells.size()) * kGlyphWidth,
                     std::int64_t{y} + kGlyphHeight};
-  // The plot writes the same few fields at every frame.
-  if (!cells.empty() && std::find(textBoxes_.begin(), textBoxes_.end(), box) == textBoxes_.end()) {
+  // The plot writes the same few fields in turn at every frame: the box after
+  // the one found last is the first to try.
+  const std::size_t count = textBoxes_.size();
+  std::size_t i = 0;
+  while (i < count && !(textBoxes_[(lastTextBox_ + 1 + i) % count] == box)) {
+    ++i;
+  }
+  if (i < count) {
+    lastTextBox_ = (lastTextBox_ + 1 + i) % count;
+  } else if (!cells.empty()) {
+    lastTextBox_ = count;
     textBoxes_.push_back(box);
   }
   const std::int64_t stride = width_;  // kept apart from the pixel writes, which could alias it
@@ -659,6 +668,7 @@ void RasterCanvas::Text(std::int32_t x, std::int32_t y, std::string_view cells) 
 
 void RasterCanvas::EraseToBlack() {
   textBoxes_.clear();
+  lastTextBox_ = 0;
   std::fill(pixels_.begin(), pixels_.end(), kOpaque);
 }
 

@@ -103,6 +103,7 @@ class RasterCanvas final : public Canvas {
   std::int32_t penX_ = 0;
   std::int32_t penY_ = 0;
   std::vector<TextBox> textBoxes_;
+  std::size_t lastTextBox_ = 0;
   ShapeKey shapeKey_{};
   std::vector<ShapeRun> shapeRuns_;
 };
