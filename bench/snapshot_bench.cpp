@@ -333,6 +333,6 @@ int main(int argc, char** argv) {
           {"BM_Scale8PictureProcess", "BM_ImageMagickScale8Process", 0.25, Measure::kChildCpuTime},
           {"BM_Scale8PictureProcess", "BM_ImageMagickScale8Process", 1, Measure::kBytes},
           {"BM_DefaultRunAnimation", "BM_GifsicleOptimisedAnimation", 1.15, Measure::kBytes},
-          {"BM_TenThousandTrackRows", "BM_TenThousandPointRun", 2},
+          {"BM_TenThousandTrackRows", "BM_TenThousandPointRun", 1},
       });
 }
