@@ -168,30 +168,8 @@ void TenMillionBareSteps() {
 }
 
 // A run of ten million steps with its picture (500,000 points), against the
-// same steps alone; in this process, and as whole processes, this program
-// standing in for the bare loop.
-void BM_TenMillionBareSteps(benchmark::State& state) {
-  for (auto _ : state) {
-    TenMillionBareSteps();
-  }
-}
-BENCHMARK(BM_TenMillionBareSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_TenMillionStepRunWithPicture(benchmark::State& state) {
-  snapshot::Options options;
-  options.values.duration = 1e4;
-  options.output = folder.Path("long.png");
-  options.quiet = true;
-  std::string report, error;
-  for (auto _ : state) {
-    if (!RunSnapshot(options, report, error)) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-  }
-}
-BENCHMARK(BM_TenMillionStepRunWithPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
-
+// same steps alone, as whole processes: this program stands in for the bare
+// loop.
 std::string self;
 
 void BM_TenMillionBareStepsProcess(benchmark::State& state) {
@@ -327,7 +305,6 @@ int main(int argc, char** argv) {
           {"BM_LongRunEveryOutput", "BM_PlainLongRun", 25},
           {"BM_LongRunTrack", "BM_PlainLongRun", 2.5},
           {"BM_LongRunAnimation", "BM_PlainLongRun", 22},
-          {"BM_TenMillionStepRunWithPicture", "BM_TenMillionBareSteps", 1.1},
           {"BM_TenMillionStepRunProcess", "BM_TenMillionBareStepsProcess", 1.1,
            Measure::kChildCpuTime},
           {"BM_Scale8PictureProcess", "BM_ImageMagickScale8Process", 0.25, Measure::kChildCpuTime},
