@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "bench/plain_run.h"
 #include "bench/ratio_main.h"
 #include "model/calculation_run.h"
 #include "model/orbit_state.h"
@@ -69,7 +68,7 @@ void BM_PlotStep(benchmark::State& state) {
       IntegrateStep(s);
     }
     PlotStep(canvas, plot, s);
-    s.t += s.stepsPerPlot * s.dt;
+    s.t = BatchTime(s);
   }
 }
 BENCHMARK(BM_PlotStep);
@@ -125,7 +124,7 @@ BENCHMARK(BM_OneBatchMillionStepRun)->Unit(benchmark::kMillisecond);
 void DrawnRunOf(benchmark::State& state, const OrbitParams& values) {
   RasterCanvas canvas;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlainDrawnRun(canvas, values));
+    benchmark::DoNotOptimize(DrawWholeRun(canvas, values));
   }
 }
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/plain_run.h"
 #include "bench/ratio_main.h"
 #include "model/calculation_run.h"
 #include "snapshot/output_file.h"
 #include "snapshot/snapshot_command.h"
 #include "snapshot/track_csv.h"
 #include "view/raster_canvas.h"
+#include "view/run_drawing.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ const BenchFolder folder;
 void PlainRun(benchmark::State& state, double duration) {
   RasterCanvas canvas;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlainDrawnRun(canvas, OrbitParams{.duration = duration}));
+    benchmark::DoNotOptimize(DrawWholeRun(canvas, OrbitParams{.duration = duration}));
   }
 }
 

@@ -28,6 +28,14 @@ std::int32_t StepsPerPlotFor(double dt) {
   return 1;
 }
 
+double BatchSpan(const OrbitState& s) {
+  return s.stepsPerPlot * s.dt;
+}
+
+double BatchTime(const OrbitState& s) {
+  return s.t + BatchSpan(s);
+}
+
 double StepCount(const OrbitState& s) {
   return s.duration / s.dt;
 }
@@ -68,9 +76,7 @@ RunResult RunCalculation(OrbitState& s, RunObserver& observer) {
   }
   RunPacer pacer(observer.Nanoseconds());
   while (s.duration > s.t) {
-    const std::int32_t n = s.stepsPerPlot;
-    const double dt = s.dt;
-    if (!RunBatch(s, n, pacer, observer)) {
+    if (!RunBatch(s, s.stepsPerPlot, pacer, observer)) {
       result.stoppedByCaller = true;
       return result;
     }
@@ -78,11 +84,12 @@ RunResult RunCalculation(OrbitState& s, RunObserver& observer) {
     const bool goOn = observer.PlotPoint(s);
 
     const double before = s.t;
-    s.t = s.t + n * dt;
+    s.t = BatchTime(s);
     // Far from the sun the orbit is slow; r is from the start of the last step.
-    if (s.r > kFarFieldDistance) {
+    if (s.r > kFarFieldDistance && (s.dt != kCoarseStep || s.stepsPerPlot != kCoarseStepsPerPlot)) {
       s.dt = kCoarseStep;
       s.stepsPerPlot = kCoarseStepsPerPlot;
+      observer.StepCoarsened(s);
     }
     if (!goOn) {
       result.stoppedByCaller = true;

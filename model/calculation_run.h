@@ -24,6 +24,12 @@ void SetStartingValues(OrbitState& s, const OrbitParams& values);
 // for steps of 0.02 or more.
 std::int32_t StepsPerPlotFor(double dt);
 
+// Simulated time one batch of the current step and batch size spans.
+double BatchSpan(const OrbitState& s);
+// The time a batch started at s.t ends at: what t becomes after the batch,
+// and the time its plotted point belongs to.
+double BatchTime(const OrbitState& s);
+
 // duration / dt as entered; ignores batch rounding and the far-field switch.
 double StepCount(const OrbitState& s);
 

@@ -15,6 +15,9 @@ class RunObserver {
   // One plotted point, after each batch (advances s.nextMarker when a marker
   // is due). Returns false to stop the run before the next batch.
   virtual bool PlotPoint(OrbitState& s) = 0;
+  // The far-field rule has just given the run its coarse step and batch size,
+  // which the next batch uses; s.t is the time that batch starts at.
+  virtual void StepCoarsened(const OrbitState&) {}
   // Asked about every 10 ms of Nanoseconds(), inside batches and between
   // them, so that even a batch of 2^31 steps can be stopped. Returns false to
   // stop the run at once, without plotting the batch.

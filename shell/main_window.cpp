@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/main_window.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "resources/resource_ids.h"
@@ -13,11 +14,9 @@
 namespace {
 
 void ShowDialogByName(Program& program, std::string_view name, DialogProc procedure) {
-  // The templates are part of the program; a missing one is a build fault.
   const DialogTemplate* dialog = FindDialog(name);
-  if (dialog != nullptr) {
-    program.platform.ShowDialog(*dialog, procedure, program);
-  }
+  assert(dialog != nullptr && "the templates are built in: a missing one is a build fault");
+  program.platform.ShowDialog(*dialog, procedure, program);
 }
 
 void OnStart(Program& program) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "calculation_run.h"
+
 void FrameSchedule::Plan(std::int64_t first, std::int64_t last) {
   first_ = first;
   last_ = last < first ? first : last;
@@ -32,8 +34,7 @@ void FrameSchedule::SetNext() {
 }
 
 std::int64_t PredictedLastPoint(const OrbitState& s, std::int64_t plotted) {
-  const double perBatch = s.stepsPerPlot * s.dt;
-  const double batches = std::ceil((s.duration - s.t) / perBatch);
+  const double batches = std::ceil((s.duration - s.t) / BatchSpan(s));
   const std::int64_t last = plotted - 1;
   if (!(batches > 0)) {
     return last;

@@ -36,6 +36,6 @@ class FrameSchedule {
 
 // The number of the last point a run from `s` plots when it keeps its batch
 // size and step, with `plotted` points already drawn: a batch moves t by
-// stepsPerPlot * dt until t reaches the duration. The far-field switch makes
-// a run plot fewer points than this.
+// BatchSpan until t reaches the duration. The far-field switch makes a run
+// plot fewer points than this.
 std::int64_t PredictedLastPoint(const OrbitState& s, std::int64_t plotted);

@@ -56,8 +56,6 @@ bool RunSnapshot(const snapshot::Options& options, std::string& report, std::str
   OrbitState s{};
   PlotMemory plot{};
   RasterCanvas canvas;
-  const PlotCounts started = BeginCalculation(canvas, plot, s, options.values);
-  const OrbitState start = s;
   std::optional<TrackCsv> track;
   if (!options.track.empty()) {
     track.emplace(files.track);
@@ -69,10 +67,9 @@ bool RunSnapshot(const snapshot::Options& options, std::string& report, std::str
   }
   ProgressLine progress(!options.quiet && snapshot::StandardErrorIsTerminal());
   SnapshotRun drawing(
-      canvas, plot, started, s,
+      canvas, plot,
       {track ? &*track : nullptr, animation ? &*animation : nullptr, options.frames, &progress});
-  const RunResult run = RunCalculation(s, drawing);
-  drawing.Flush();
+  const RunResult run = DrawWholeRun(drawing, s, options.values);
   progress.Clear();
   drawing.EndAnimation();
 
@@ -80,7 +77,8 @@ bool RunSnapshot(const snapshot::Options& options, std::string& report, std::str
     return false;
   }
   if (options.report) {
-    report = ReportJson({options.values, start.stepsPerPlot, run, drawing.counts(), start, s});
+    report = ReportJson(
+        {options.values, drawing.start().stepsPerPlot, run, drawing.counts(), drawing.start(), s});
   }
   return true;
 }

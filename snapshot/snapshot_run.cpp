@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "snapshot/snapshot_run.h"
 
-SnapshotRun::SnapshotRun(RasterCanvas& canvas, PlotMemory& plot, PlotCounts counts,
-                         const OrbitState& s, RunOutputs outputs)
-    : DrawnRun(canvas, plot, counts),
+SnapshotRun::SnapshotRun(RasterCanvas& canvas, PlotMemory& plot, RunOutputs outputs)
+    : DrawnRun(canvas, plot),
       canvas_(canvas),
       plot_(plot),
       outputs_(outputs),
-      schedule_(outputs.frames),
-      plannedStep_(s.dt) {
-  schedule_.Plan(0, PredictedLastPoint(s, counts.points));
+      schedule_(outputs.frames) {}
+
+void SnapshotRun::Started(const OrbitState& s) {
+  start_ = s;
+  schedule_.Plan(0, PredictedLastPoint(s, counts().points));
   TrackRow(s.t, s);
 }
 
@@ -23,22 +24,23 @@ void SnapshotRun::Scene(const OrbitState& s) {
   }
 }
 
+// Past 10 AU the run switches to a coarser step and plots fewer points than
+// planned; the frames left are spread over what remains, from the next point
+// on, which the first coarse batch ends at.
+void SnapshotRun::StepCoarsened(const OrbitState& s) {
+  OrbitState ahead = s;
+  ahead.t = BatchTime(s);
+  schedule_.Plan(counts().points, PredictedLastPoint(ahead, counts().points + 1));
+}
+
 bool SnapshotRun::AfterPoint(const OrbitState& s) {
   // The run adds the batch to t after the point is plotted; a row carries
-  // the time its state belongs to, computed as the run will compute it.
-  const double t = s.t + s.stepsPerPlot * s.dt;
+  // the time its state belongs to.
+  const double t = BatchTime(s);
   steps_ += s.stepsPerPlot;
   TrackRow(t, s);
   if (outputs_.animation != nullptr) {
     const std::int64_t point = counts().points - 1;
-    // Past 10 AU the run switches to a coarser step and plots fewer points
-    // than planned; the frames left are spread over what remains.
-    if (s.dt != plannedStep_) {
-      plannedStep_ = s.dt;
-      OrbitState ahead = s;
-      ahead.t = t;
-      schedule_.Plan(point, PredictedLastPoint(ahead, counts().points));
-    }
     lastPointTaken_ = schedule_.Due(point);
     if (lastPointTaken_) {
       Flush();

@@ -22,19 +22,22 @@ struct RunOutputs {
 
 class SnapshotRun final : public DrawnRun {
  public:
-  // Call right after BeginCalculation: the starting point is the first row.
-  SnapshotRun(RasterCanvas& canvas, PlotMemory& plot, PlotCounts counts, const OrbitState& s,
-              RunOutputs outputs);
+  // Drawn with DrawWholeRun: the starting point is the first row.
+  SnapshotRun(RasterCanvas& canvas, PlotMemory& plot, RunOutputs outputs);
 
   void Scene(const OrbitState& s) override;
+  void StepCoarsened(const OrbitState& s) override;
   // The finished picture becomes the last frame, if it is not one already.
   void EndAnimation();
 
   std::int64_t steps() const { return steps_; }
   // False when a file could not take more: the run stops early.
   bool outputsOk() const { return outputsOk_; }
+  // The state the Start left, before the first batch.
+  const OrbitState& start() const { return start_; }
 
  protected:
+  void Started(const OrbitState& s) override;
   bool AfterPoint(const OrbitState& s) override;
 
  private:
@@ -44,7 +47,7 @@ class SnapshotRun final : public DrawnRun {
   PlotMemory& plot_;
   RunOutputs outputs_;
   FrameSchedule schedule_;
-  double plannedStep_;
+  OrbitState start_{};
   std::int64_t steps_ = 0;
   bool lastPointTaken_ = false;
   bool outputsOk_ = true;

@@ -12,6 +12,13 @@ PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
   return PlotCounts{1, markerDrawn ? 1 : 0};
 }
 
+void DrawnRun::Begin(OrbitState& s, const OrbitParams& values) {
+  const PlotCounts started = BeginCalculation(canvas_, plot_, s, values);
+  counts_.points += started.points;
+  counts_.markers += started.markers;
+  Started(s);
+}
+
 void DrawnRun::Scene(const OrbitState& s) {
   Flush();
   DrawScene(canvas_, s);
@@ -29,4 +36,18 @@ bool DrawnRun::PlotPoint(OrbitState& s) {
 
 std::int64_t DrawnRun::Nanoseconds() {
   return SteadyNanoseconds();
+}
+
+RunResult DrawWholeRun(DrawnRun& drawing, OrbitState& s, const OrbitParams& values) {
+  drawing.Begin(s, values);
+  const RunResult result = RunCalculation(s, drawing);
+  drawing.Flush();
+  return result;
+}
+
+RunResult DrawWholeRun(Canvas& canvas, const OrbitParams& values) {
+  OrbitState s{};
+  PlotMemory plot{};
+  DrawnRun drawing(canvas, plot);
+  return DrawWholeRun(drawing, s, values);
 }

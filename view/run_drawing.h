@@ -54,13 +54,18 @@ class ClockReadingGate {
 };
 
 // A run drawn on a canvas: the scene and its labels, then every plotted
-// point. Front ends derive from it to present frames, to count or to stop.
+// point. Front ends derive from it to present frames, to count, to write
+// files or to stop.
 // The points are drawn lazily (see LazyPlot): Flush before the picture is
 // shown or read, and before anything else draws on the canvas.
 class DrawnRun : public RunObserver {
  public:
   DrawnRun(Canvas& canvas, PlotMemory& plot, PlotCounts counts = {})
       : canvas_(canvas), plot_(plot), counts_(counts) {}
+
+  // A Start drawn by this run: BeginCalculation, with what it plotted
+  // counted.
+  void Begin(OrbitState& s, const OrbitParams& values);
 
   void Scene(const OrbitState& s) override;
   bool PlotPoint(OrbitState& s) override;
@@ -74,6 +79,8 @@ class DrawnRun : public RunObserver {
   const PlotCounts& counts() const { return counts_; }
 
  protected:
+  // Told after Begin has plotted the starting point.
+  virtual void Started(const OrbitState&) {}
   // Told after every plotted point; returns false to stop the run.
   virtual bool AfterPoint(const OrbitState&) { return true; }
 
@@ -83,3 +90,10 @@ class DrawnRun : public RunObserver {
   PlotCounts counts_;
   LazyPlot lazy_;
 };
+
+// A Start and its whole run drawn by `drawing`, up to the finished picture:
+// what orbit-snapshot draws, and what the benchmarks measure.
+RunResult DrawWholeRun(DrawnRun& drawing, OrbitState& s, const OrbitParams& values);
+// The same on `canvas` with nothing else: the baseline the benchmarks of what
+// comes on top are measured against.
+RunResult DrawWholeRun(Canvas& canvas, const OrbitParams& values);

@@ -40,18 +40,14 @@ EMSCRIPTEN_KEEPALIVE void web_menu_command(int command) {
   ThePlatform().OnMenuCommand(static_cast<std::uint16_t>(command));
 }
 
-// A Start and its whole run on a canvas of its own up to the finished
-// picture, without frames: the work orbit_bench's drawn runs time
-// (PlainDrawnRun, for scripts/web bench).
+// A Start and its whole run on a canvas of its own, without frames: what
+// orbit_bench's drawn runs time natively. It stays in the shipped module, so
+// that scripts/web bench times the very build a user gets (the same
+// optimisation and asyncify instrumentation), at the cost of a few bytes.
 EMSCRIPTEN_KEEPALIVE void web_draw_run(double distance, double speed, double duration, double step,
                                        double markers) {
   static RasterCanvas canvas;
-  OrbitState s{};
-  PlotMemory plot{};
-  const OrbitParams values{distance, speed, duration, step, markers};
-  DrawnRun drawing(canvas, plot, BeginCalculation(canvas, plot, s, values));
-  RunCalculation(s, drawing);
-  drawing.Flush();
+  DrawWholeRun(canvas, OrbitParams{distance, speed, duration, step, markers});
 }
 
 }  // extern "C"

@@ -26,7 +26,11 @@ struct RunLog : RunObserver {
   std::int64_t now = 0;
   std::int64_t tick = 0;  // how far the clock moves at each reading
 
+  // How many points had been plotted each time the run took its coarse step.
+  std::vector<std::size_t> coarsenedAt;
+
   void Scene(const OrbitState&) override { ++scenes; }
+  void StepCoarsened(const OrbitState&) override { coarsenedAt.push_back(points.size()); }
   bool PlotPoint(OrbitState& s) override {
     EXPECT_EQ(scenes, 1);
     points.push_back(s);
@@ -165,19 +169,42 @@ TEST(RunCalculation, OvershootsADurationThatIsNotAWholeBatch) {
   EXPECT_NEAR(s.t, 0.06, 1e-12);
 }
 
+// The switch uses the distance at the start of a batch's last step, strictly
+// beyond 10 AU, and the observer hears of it once, before the first coarse
+// batch.
 TEST(RunCalculation, FarFieldSwitchUsesDistanceAtStartOfLastStep) {
-  // One step per batch: the first batch starts inside 10 AU and ends outside,
-  // so the switch comes one batch later.
-  OrbitState s = StartedWith({9.999, 0, 1, 0.02, 0.3});
-  s.vx = 1;  // away from the sun
-  RunLog log;
-  RunCalculation(s, log);
-  ASSERT_GE(log.points.size(), 4u);
-  EXPECT_EQ(log.points[1].t, 0.02);
-  EXPECT_EQ(log.points[2].t, 0.04);
-  EXPECT_NEAR(log.points[3].t, 0.44, 1e-12);
-  EXPECT_EQ(s.dt, kCoarseStep);
-  EXPECT_EQ(s.stepsPerPlot, kCoarseStepsPerPlot);
+  struct Row {
+    const char* what;
+    double distance, vx;
+    std::size_t pointsBeforeSwitch;  // 0: no switch
+  } rows[] = {
+      // Inside 10 AU at the start of the first batch's one step, outside
+      // at the end: the switch comes one batch later.
+      {"crossing outward", 9.999, 1, 2},
+      // Exactly 10 AU is not beyond it, and the fall stays inside.
+      {"exactly 10 AU, falling in", 10, -1, 0},
+      {"just beyond 10 AU", 10.000001, -1, 1},
+  };
+  for (const Row& row : rows) {
+    OrbitState s = StartedWith({row.distance, 0, 1, 0.02, 0.3});
+    s.vx = row.vx;
+    RunLog log;
+    RunCalculation(s, log);
+    ASSERT_GE(log.points.size(), row.pointsBeforeSwitch + 2) << row.what;
+    EXPECT_EQ(log.points[1].t, 0.02) << row.what;
+    if (row.pointsBeforeSwitch == 0) {
+      EXPECT_EQ(s.dt, 0.02) << row.what;
+      EXPECT_EQ(s.stepsPerPlot, 1) << row.what;
+      EXPECT_TRUE(log.coarsenedAt.empty()) << row.what;
+      continue;
+    }
+    EXPECT_EQ(log.coarsenedAt, std::vector<std::size_t>{row.pointsBeforeSwitch}) << row.what;
+    EXPECT_NEAR(log.points[row.pointsBeforeSwitch + 1].t, 0.02 * row.pointsBeforeSwitch + 0.4,
+                1e-12)
+        << row.what;
+    EXPECT_EQ(s.dt, kCoarseStep) << row.what;
+    EXPECT_EQ(s.stepsPerPlot, kCoarseStepsPerPlot) << row.what;
+  }
 }
 
 TEST(RunCalculation, FarFieldSwitchIsNeverUndone) {

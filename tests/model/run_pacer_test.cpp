@@ -22,9 +22,13 @@ struct Pacing {
 };
 
 // Steps cost costBefore nanoseconds each until the clock passes switchAt,
-// costAfter from then on; each question takes answerNs to answer.
+// costAfter from then on; each question takes answerNs to answer. The pacer
+// sees the clock in whole ticks of clockTick nanoseconds (0: exactly).
 Pacing Simulate(double costBefore, double costAfter, std::int64_t switchAt, std::int64_t until,
-                std::int64_t answerNs = 0) {
+                std::int64_t answerNs = 0, std::int64_t clockTick = 0) {
+  const auto seen = [clockTick](std::int64_t t) {
+    return clockTick > 0 ? t / clockTick * clockTick : t;
+  };
   Pacing pacing;
   std::int64_t now = 0;
   std::int64_t lastQuestion = 0;
@@ -34,11 +38,11 @@ Pacing Simulate(double costBefore, double costAfter, std::int64_t switchAt, std:
     const double cost = now < switchAt ? costBefore : costAfter;
     now += std::llround(steps * cost);
     EXPECT_TRUE(pacer.Ran(steps));
-    if (pacer.Read(now)) {
+    if (pacer.Read(seen(now))) {
       pacing.questionGaps.push_back(now - lastQuestion);
       now += answerNs;
       lastQuestion = now;
-      pacer.Resume(now);
+      pacer.Resume(seen(now));
     }
   }
   pacing.lastStepsPerRead = pacer.stepsPerRead();
@@ -49,11 +53,15 @@ struct PacingCase {
   const char* what;
   double costBefore, costAfter;  // nanoseconds per step, before and after 1 s
   std::int64_t longestGap;
+  std::int64_t clockTick = 0;
 };
 
 // Questions come every 10 ms of the clock whatever a step costs, and when
 // steps turn nine times dearer at once (a state going subnormal) one gap
-// stretches by a few reads only.
+// stretches by a few reads only. A clock that moves in ticks of 15.6 ms (the
+// default timer of some systems) sees cheap steps as free until it ticks:
+// the count may only double meanwhile, or the read that sees the tick comes
+// late (four times the count makes gaps of 48 ms).
 TEST(RunPacer, AsksAboutEveryTenMillisecondsWhateverAStepCosts) {
   const PacingCase rows[] = {
       {"normal steps", 25, 25, 13 * kMs},
@@ -63,13 +71,17 @@ TEST(RunPacer, AsksAboutEveryTenMillisecondsWhateverAStepCosts) {
       {"faster than the count can follow", 0.3, 0.3, 13 * kMs},
       {"turning subnormal", 25, 225, 35 * kMs},
       {"leaving subnormal", 225, 25, 13 * kMs},
+      {"a clock in 15.6 ms ticks", 25, 25, 35 * kMs, 15'625'000},
+      {"a clock in 15.6 ms ticks, subnormal", 225, 225, 35 * kMs, 15'625'000},
   };
   for (const PacingCase& row : rows) {
-    const Pacing pacing = Simulate(row.costBefore, row.costAfter, 1000 * kMs, 2000 * kMs);
+    const Pacing pacing =
+        Simulate(row.costBefore, row.costAfter, 1000 * kMs, 2000 * kMs, 0, row.clockTick);
     ASSERT_GT(pacing.questionGaps.size(), 100u) << row.what;
     const auto [shortest, longest] =
         std::minmax_element(pacing.questionGaps.begin(), pacing.questionGaps.end());
-    EXPECT_GE(*shortest, kNanosecondsBetweenQuestions) << row.what;
+    // A ticking clock may see 10 ms pass in much less.
+    EXPECT_GE(*shortest, row.clockTick > 0 ? 0 : kNanosecondsBetweenQuestions) << row.what;
     EXPECT_LE(*longest, row.longestGap) << row.what;
   }
 }
