@@ -38,44 +38,78 @@ void OnConfirm(Program& program) {
   }
 }
 
-// A run in the window: the platform shows frames as the run goes, says when
-// it has to stop and keeps its time.
-class WindowRun : public DrawnRun, private RunFrame {
+// A run in the window, at the pace the FramePacer keeps: the platform shows
+// the frames it asks for, waits where it says, and hands it the user's
+// controls meanwhile.
+class WindowRun : public DrawnRun {
  public:
-  explicit WindowRun(Program& program)
-      : DrawnRun(program.canvas, program.plot), program_(program) {}
-  // Asked about every 10 ms of the platform's clock, so every question is
-  // worth a look.
-  bool KeepGoing() override {
-    clockGate_.Open();
-    return program_.platform.PresentDuringRun(*this);
+  explicit WindowRun(Program& program) : DrawnRun(program.canvas, program.plot), program_(program) {
+    program_.pacer.Begin(program_.pace, program_.orbit.duration, Nanoseconds());
+    Show(RunState::Running);
   }
+  ~WindowRun() override {
+    program_.pacer.End();
+    Show(RunState::Idle);
+  }
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  // Asked about every 10 ms of the platform's clock inside long batches, so
+  // every question is worth a look; the picture shows the last point.
+  bool KeepGoing() override { return Offer(lastPointAt_, true); }
   std::int64_t Nanoseconds() override { return program_.platform.Nanoseconds(); }
 
  protected:
   bool AfterPoint(const OrbitState& s) override {
+    lastPointAt_ = BatchTime(s);
     clockGate_.CountPoint(s.stepsPerPlot);
-    return program_.platform.PresentDuringRun(*this);
+    return Offer(lastPointAt_, false);
   }
 
  private:
-  bool WorthAClockReading() override { return clockGate_.Due(); }
-  void Complete() override { Flush(); }
+  // Returns false when the run has to stop.
+  bool Offer(double t, bool worthALook) {
+    if (!worthALook && !program_.pacer.Due(t) && !clockGate_.Due()) {
+      return true;
+    }
+    for (;;) {
+      const PacerStep step = program_.pacer.Next(t, Nanoseconds());
+      Show(program_.pacer.paused() ? RunState::Paused : RunState::Running);
+      if (step.present) {
+        Flush();
+        program_.platform.PresentFrame();
+      }
+      if (step.stop) {
+        return false;
+      }
+      if (!step.listen) {
+        return true;
+      }
+      program_.platform.WaitForInput(step.until);
+    }
+  }
+
+  void Show(RunState state) {
+    if (state != shown_) {
+      shown_ = state;
+      program_.platform.ShowRunState(state);
+    }
+  }
 
   Program& program_;
   ClockReadingGate clockGate_;
+  double lastPointAt_ = 0;
+  RunState shown_ = RunState::Idle;
 };
 
 // A run stopped with Escape leaves its picture and the menu to the user; one
-// stopped by closing the window ends the program.
+// stopped by closing the window ends the program once the command is over
+// (see CommandGate).
 void OnRun(Program& program) {
   WindowRun run(program);
   RunCalculation(program.orbit, run);
   run.Flush();
   program.platform.Present();
-  if (program.platform.CloseRequested()) {
-    program.platform.DestroyMainWindow();
-  }
 }
 
 void OnCommand(Program& program, std::uint16_t command) {
@@ -87,7 +121,7 @@ void OnCommand(Program& program, std::uint16_t command) {
       program.platform.Erase();
       break;
     case CMD_QUIT:
-      program.platform.DestroyMainWindow();
+      program.gate.EndProgram(program);
       break;
     case CMD_ABOUT:
       ShowDialogByName(program, kAboutDialogName, AboutDlgProc);
@@ -104,6 +138,10 @@ void OnCommand(Program& program, std::uint16_t command) {
 }
 
 }  // namespace
+
+const char* WindowTitle(RunState state) {
+  return state == RunState::Paused ? "Orbit Simulator (paused)" : "Orbit Simulator";
+}
 
 std::intptr_t MainWndProc(Program& program, std::uint32_t message, std::uintptr_t wParam) {
   switch (message) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "shell/platform.h"
 #include "shell/program.h"
 
 // The outer size and position every platform's main window asks for.
@@ -15,3 +16,6 @@ inline constexpr int kMainWindowOuterHeight = 480;
 // in the low 16 bits of wParam; identifiers it does not know do nothing.
 // WM_DESTROY ends the event loop. Returns 0 for every message it handles.
 std::intptr_t MainWndProc(Program& program, std::uint32_t message, std::uintptr_t wParam);
+
+// The main window's title in each state of a run.
+const char* WindowTitle(RunState state);

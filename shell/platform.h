@@ -19,17 +19,9 @@ enum WindowMessage : std::uint32_t {
   WM_COMMAND = 0x0111,
 };
 
-// A frame a run offers the platform.
-class RunFrame {
- public:
-  virtual ~RunFrame() = default;
-  // True when enough has been computed since it last said so that a frame may
-  // be due: a clock read after every point would cost more than the point.
-  // It says so often enough for frames every 16 ms.
-  virtual bool WorthAClockReading() = 0;
-  // Brings the picture up to date; to be called before it is shown.
-  virtual void Complete() = 0;
-};
+// What the window shows of a run: the title while paused, and in the page
+// the run's buttons.
+enum class RunState { Idle, Running, Paused };
 
 // Names one open dialog for as long as it is open.
 using DialogHandle = int;
@@ -62,14 +54,19 @@ class Platform {
   virtual void Erase() = 0;
   // Makes what was drawn on the canvas visible.
   virtual void Present() = 0;
-  // Told after every plotted point of a run, and about every 10 ms of
-  // Nanoseconds() however long the batches. May show the picture so far, once
-  // frame.Complete() has brought it up to date; returns false when the run
-  // has to stop: the user stopped it (Escape) or is closing the window.
-  virtual bool PresentDuringRun(RunFrame& frame) = 0;
-  // Whether the user asked to close the main window while a command was
-  // running: the program then ends once the command has stopped.
-  virtual bool CloseRequested() = 0;
+  // During a run, where the shell's FramePacer says so:
+  // Shows the picture at once, without waiting for the platform's own
+  // painting.
+  virtual void PresentFrame() = 0;
+  // Handles the window system's pending messages, then waits for more until
+  // `until` on Nanoseconds() (kNever: without end), and returns early once
+  // one of them was for the run. Space, + and -, End and Escape (in the page
+  // the run's buttons) go to program.pacer as RunControls, the close box to
+  // program.gate; any other input of the user is dropped.
+  virtual void WaitForInput(std::int64_t until) = 0;
+  // Shows the title (WindowTitle) and, where there are any, the run's
+  // controls for the state.
+  virtual void ShowRunState(RunState state) = 0;
   // The clock a run is paced by, in nanoseconds from any origin. The
   // system's steady clock unless a platform has a better one.
   virtual std::int64_t Nanoseconds() { return SteadyNanoseconds(); }

@@ -5,6 +5,8 @@
 
 #include "model/orbit_params.h"
 #include "model/orbit_state.h"
+#include "shell/command_gate.h"
+#include "shell/frame_pacer.h"
 #include "view/canvas.h"
 #include "view/plot_step.h"
 
@@ -27,4 +29,10 @@ struct Program {
   // What the parameter dialog shows, remembered in full between Starts.
   OrbitParams params{};
   CommandFlags flags{};
+  // Simulated years a run draws per second of real time; 0 draws at once.
+  // Set at start-up, kept while the program runs.
+  double pace = kDefaultPace;
+  CommandGate gate{};
+  // The run in progress, told the user's controls by the platform.
+  FramePacer pacer{};
 };

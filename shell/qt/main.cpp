@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
 #include <cstdio>
 
+#include "shell/frame_pacer.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "shell/qt/no_display.h"
@@ -27,6 +29,8 @@ void DescribeOptions(QCommandLineParser& parser) {
       "a run. Qt's own options, such as -platform, are understood as well (--help-all).");
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addOption(QCommandLineOption(
+      "pace", "Simulated years a run draws per second (default 1); 0 draws it at once.", "YEARS"));
 }
 
 // Help and version are answered on the offscreen platform, so that they need
@@ -61,10 +65,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  double pace = kDefaultPace;
+  if (parser.isSet("pace") && !ParsePace(parser.value("pace").toStdString(), pace)) {
+    std::fprintf(stderr, "orbit-simulator: --pace takes a number of years, 0 or more\n");
+    return 1;
+  }
+
   UseClassicLook();
 
   QtPlatform platform;
   Program program{platform, platform.canvas()};
+  program.pace = pace;
   platform.Attach(program);
   DrawStartupPicture(platform.canvas());
   platform.ShowMainWindow();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -26,22 +27,21 @@
 #include <QWindow>
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
+#include "shell/program.h"
 #include "resources/binary_resources.h"
 #include "resources/dib.h"
 #include "resources/resource_ids.h"
 #include "resources/resource_names.h"
+#include "shell/frame_pacer.h"
 #include "shell/main_window.h"
-#include "shell/product_name.h"
 #include "shell/qt/canvas_widget.h"
 
 namespace {
-
-// Frames during a run: often enough for the track to grow smoothly, seldom
-// enough that painting costs the run nothing worth measuring.
-constexpr qint64 kFrameIntervalMs = 16;
 
 QString Latin1(const char* text) {
   return QString::fromLatin1(text == nullptr ? "" : text);
@@ -170,22 +170,60 @@ QPoint DialogPosition(const QWidget& clientArea, QPoint offset, QSize size, QMar
 
 }  // namespace
 
+namespace {
+
+// The keys a run hears, and what they ask of it.
+std::optional<RunControl> RunControlOf(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Space:
+      return RunControl::PauseOrResume;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return RunControl::Faster;
+    case Qt::Key_Minus:
+      return RunControl::Slower;
+    case Qt::Key_End:
+      return RunControl::Finish;
+    case Qt::Key_Escape:
+      return RunControl::Stop;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 // While a run draws, the window takes no input, as it did when the whole run
 // happened inside one command; clicks and keys from that time are dropped
-// rather than replayed afterwards. Only Escape is heard: it stops the run.
+// rather than replayed afterwards. Only the run's keys are heard.
 class RunInputFilter final : public QObject {
  public:
+  Program* program = nullptr;
   bool active = false;
-  bool escapePressed = false;
+  // Set when the run was told something; ends a wait.
+  bool heard = false;
+  QEventLoop* waiting = nullptr;
+
+  void Wake() {
+    heard = true;
+    if (waiting != nullptr) {
+      waiting->quit();
+    }
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (!active || !IsUserInput(event->type())) {
       return false;
     }
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      escapePressed = true;
+    if (event->type() == QEvent::KeyPress && program != nullptr) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const std::optional<RunControl> control = RunControlOf(*key);
+      // A held key is one press: a held Space would pause and resume.
+      if (control && !key->isAutoRepeat()) {
+        program->pacer.Control(*control);
+        Wake();
+      }
     }
     return true;
   }
@@ -271,6 +309,11 @@ QtPlatform::QtPlatform()
 }
 
 QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::Attach(Program& program) {
+  program_ = &program;
+  runInputFilter_->program = &program;
+}
 
 QMainWindow* QtPlatform::mainWindow() const {
   return window_.get();
@@ -442,35 +485,42 @@ void QtPlatform::Erase() {
 
 void QtPlatform::Present() {
   canvasWidget_->update();
-  frameClock_.invalidate();
 }
 
-bool QtPlatform::PresentDuringRun(RunFrame& frame) {
-  if (frame.WorthAClockReading() &&
-      (!frameClock_.isValid() || frameClock_.elapsed() >= kFrameIntervalMs)) {
-    frame.Complete();
-    canvasWidget_->repaint();
-    // Paints, window-system requests and the close box get through; what the
-    // user types or clicks meanwhile is dropped, as the run owns the window.
-    runInputFilter_->active = true;
-    QCoreApplication::processEvents();
-    runInputFilter_->active = false;
-    frameClock_.start();
+void QtPlatform::PresentFrame() {
+  canvasWidget_->repaint();
+}
+
+void QtPlatform::WaitForInput(std::int64_t until) {
+  // Paints, window-system requests, timers and the close box get through;
+  // what the user types or clicks meanwhile is dropped, as the run owns the
+  // window.
+  runInputFilter_->active = true;
+  runInputFilter_->heard = false;
+  QCoreApplication::processEvents();
+  const std::int64_t left = until - Nanoseconds();
+  if (!runInputFilter_->heard && left > 0) {
+    QEventLoop loop;
+    QTimer timer;
+    if (until != kNever) {
+      timer.setSingleShot(true);
+      timer.setTimerType(Qt::PreciseTimer);
+      QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+      timer.start(
+          static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT32_MAX)));
+    }
+    runInputFilter_->waiting = &loop;
+    loop.exec();
+    runInputFilter_->waiting = nullptr;
   }
-  // An Escape stops the one run it was pressed in.
-  const bool escaped = std::exchange(runInputFilter_->escapePressed, false);
-  return !escaped && !closeRequested_;
+  runInputFilter_->active = false;
 }
 
-bool QtPlatform::CloseRequested() {
-  return closeRequested_;
+void QtPlatform::ShowRunState(RunState state) {
+  window_->setWindowTitle(WindowTitle(state));
 }
 
 void QtPlatform::DestroyMainWindow() {
-  if (destroyed_) {
-    return;
-  }
-  destroyed_ = true;
   window_->hide();
   if (program_ != nullptr) {
     MainWndProc(*program_, WM_DESTROY, 0);
@@ -484,24 +534,16 @@ void QtPlatform::PostQuit(int exitCode) {
 }
 
 void QtPlatform::OnMenuCommand(std::uint16_t command) {
-  if (program_ == nullptr || inCommand_ || destroyed_) {
-    return;
-  }
-  inCommand_ = true;
-  MainWndProc(*program_, WM_COMMAND, command);
-  inCommand_ = false;
-  if (closeRequested_) {
-    DestroyMainWindow();
+  if (program_ != nullptr) {
+    program_->gate.Menu(*program_, command);
   }
 }
 
 void QtPlatform::OnCloseRequested() {
-  if (destroyed_) {
+  if (program_ == nullptr) {
+    DestroyMainWindow();
     return;
   }
-  if (inCommand_) {
-    closeRequested_ = true;
-    return;
-  }
-  DestroyMainWindow();
+  program_->gate.Close(*program_);
+  runInputFilter_->Wake();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QMargins>
 #include <QPoint>
@@ -52,7 +51,7 @@ class QtPlatform final : public Platform {
 
   RasterCanvas& canvas() { return canvas_; }
   // The program whose window procedure the menu and the close box talk to.
-  void Attach(Program& program) { program_ = &program; }
+  void Attach(Program& program);
   void ShowMainWindow();
 
   QMainWindow* mainWindow() const;
@@ -66,12 +65,13 @@ class QtPlatform final : public Platform {
   void SendCommand(std::uint16_t command) override;
   void Erase() override;
   void Present() override;
-  bool PresentDuringRun(RunFrame& frame) override;
-  bool CloseRequested() override;
+  void PresentFrame() override;
+  void WaitForInput(std::int64_t until) override;
+  void ShowRunState(RunState state) override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 
-  // From the menu bar: one command, handled to its end.
+  // From the menu bar: one command, handled to its end (see CommandGate).
   void OnMenuCommand(std::uint16_t command);
   // From the close box: ends the program, after stopping a run in progress.
   void OnCloseRequested();
@@ -94,8 +94,4 @@ class QtPlatform final : public Platform {
   Program* program_ = nullptr;
   std::vector<OpenDialog*> openDialogs_;
   DialogHandle nextHandle_ = 1;
-  QElapsedTimer frameClock_;
-  bool inCommand_ = false;
-  bool closeRequested_ = false;
-  bool destroyed_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -268,7 +269,7 @@ TEST(MainWindow, EraseBlackensTheWholePicture) {
 TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrameAndEndsTheProgram) {
   World<RecordingCanvas> world;
   world.platform.closeAfterFrames = 3;
-  world.platform.script = {Params({{IDC_DURATION, "1e9"}}), Go()};
+  world.platform.script = {Params({{IDC_DURATION, "10"}}), Go()};
   world.platform.Choose(CMD_START);
   EXPECT_EQ(world.platform.frames, 3);
   EXPECT_LT(world.program.orbit.t, 1.0);
@@ -316,6 +317,7 @@ TEST(MainWindow, EscapeStopsARunAndKeepsItsPicture) {
     double tAtStop;
   };
   const Row rows[] = {
+      // A frame at every point of a run at one year a second.
       {"0.001", 0, 40, 40 * 0.02},
       // 20 million steps per point: Escape is heard inside the first batch.
       {"1e-9", 5'000'000, 2, 0.0},
@@ -324,7 +326,7 @@ TEST(MainWindow, EscapeStopsARunAndKeepsItsPicture) {
     World<RasterCanvas> world;
     world.platform.clockStep = row.clockStep;
     world.platform.escapeAfterFrames = row.escapeAfterFrames;
-    world.platform.script = {Params({{IDC_DURATION, "1e9"}, {IDC_TIMESTEP, row.timeStep}}), Go()};
+    world.platform.script = {Params({{IDC_DURATION, "10"}, {IDC_TIMESTEP, row.timeStep}}), Go()};
     world.platform.Choose(CMD_START);
     EXPECT_EQ(world.platform.frames, row.escapeAfterFrames) << row.timeStep;
     EXPECT_NEAR(world.program.orbit.t, row.tAtStop, 1e-9) << row.timeStep;
@@ -339,6 +341,60 @@ TEST(MainWindow, EscapeStopsARunAndKeepsItsPicture) {
     EXPECT_GE(world.program.orbit.t, 0.1) << row.timeStep;
     EXPECT_EQ(world.platform.log.back(), "command 1010");
   }
+}
+
+// The controls of a run reach it through the shell as every platform hands
+// them on: Space pauses with the title saying so, End finishes at once, and
+// a close while paused ends the program. The menu is closed to a second
+// command meanwhile.
+TEST(MainWindow, RunControlsPauseFinishAndCloseThroughTheShell) {
+  const std::string kTitle = "Orbit Simulator";
+  const std::string kPaused = "Orbit Simulator (paused)";
+  struct Row {
+    const char* what;
+    std::deque<std::pair<int, RunControl>> controls;
+    bool closeWhenPaused;
+    int frames;
+    std::vector<std::string> titles;
+    bool ended;
+  } rows[] = {
+      {"pause and resume",
+       {{10, RunControl::PauseOrResume}, {10, RunControl::PauseOrResume}},
+       false,
+       150,
+       {kTitle, kPaused, kTitle, kTitle},
+       false},
+      {"finish", {{10, RunControl::Finish}}, false, 10, {kTitle, kTitle}, false},
+      {"close while paused",
+       {{10, RunControl::PauseOrResume}},
+       true,
+       10,
+       {kTitle, kPaused, kTitle},
+       true},
+  };
+  for (const Row& row : rows) {
+    World<RasterCanvas> world;
+    world.platform.controls = row.controls;
+    world.platform.closeWhenPaused = row.closeWhenPaused;
+    world.platform.script = {Params(), Go()};
+    world.platform.Choose(CMD_START);
+    EXPECT_EQ(world.platform.frames, row.frames) << row.what;
+    EXPECT_EQ(world.platform.titles, row.titles) << row.what;
+    EXPECT_EQ(world.platform.log.back(), row.ended ? "quit 0" : "command 1010") << row.what;
+    EXPECT_EQ(world.program.orbit.t >= 3, !row.ended) << row.what;
+  }
+}
+
+// A menu command chosen during a run is dropped, not run inside it nor
+// afterwards.
+TEST(MainWindow, TheMenuTakesOneCommandAtATime) {
+  World<RasterCanvas> world;
+  world.platform.menuAtFirstFrame = CMD_ABOUT;
+  world.platform.script = {Params(), Go()};
+  world.platform.Choose(CMD_START);
+  EXPECT_EQ(world.platform.log.back(), "command 1010");
+  EXPECT_EQ(std::count(world.platform.log.begin(), world.platform.log.end(), "open MyDialog2"), 0);
+  EXPECT_GE(world.program.orbit.t, 3);
 }
 
 // Every point of the run drawn in full, as the reference a window's picture
@@ -359,9 +415,10 @@ struct FullDrawing : RunObserver {
   PlotMemory& plot;
 };
 
-// The window shows only some frames of a run, yet finishes with the picture
-// of every point drawn in full: on the defaults, and on an orbit with a
-// marker at every point that runs through the acceleration field.
+// The window shows frames of a run at its pace, or only some when it draws
+// at once, yet finishes with the picture of every point drawn in full: on
+// the defaults, and on an orbit with a marker at every point that runs
+// through the acceleration field.
 TEST(MainWindow, ARunEndsWithThePictureOfEveryPointDrawnInFull) {
   const std::vector<std::pair<std::uint16_t, std::string>> typed[] = {
       {},
@@ -370,24 +427,30 @@ TEST(MainWindow, ARunEndsWithThePictureOfEveryPointDrawnInFull) {
        {IDC_DURATION, "8"},
        {IDC_MARKER_INTERVAL, "0.02"}},
   };
-  for (const auto& values : typed) {
-    World<RasterCanvas> world;
-    world.platform.script = {Params(values), Go()};
-    world.platform.Choose(CMD_START);
-    EXPECT_GT(world.platform.shownFrames, 0);
-    EXPECT_LT(world.platform.shownFrames, world.platform.frames);
+  for (const double pace : {0.0, 1.0, 7.0})
+    for (const auto& values : typed) {
+      World<RasterCanvas> world;
+      world.program.pace = pace;
+      world.platform.clockStep = 100'000;
+      world.platform.script = {Params(values), Go()};
+      world.platform.Choose(CMD_START);
+      EXPECT_GT(world.platform.frames, 0);
+      // At once, a frame comes only every 64 points or 16 ms; at a pace, at
+      // most one a point (the last batch may overshoot the duration).
+      const double points = world.program.params.duration / 0.02 + 1;
+      EXPECT_LE(world.platform.frames, pace == 0 ? points / 64 + 1 : points);
 
-    RasterCanvas reference;
-    PlotMemory plot{};
-    OrbitState s{};
-    BeginCalculation(reference, plot, s, world.program.params);
-    FullDrawing full(reference, plot);
-    RunCalculation(s, full);
-    EXPECT_EQ(std::memcmp(reference.pixels(), world.canvas.pixels(),
-                          sizeof(std::uint32_t) * kClientWidth * kClientHeight),
-              0)
-        << world.program.params.distance;
-  }
+      RasterCanvas reference;
+      PlotMemory plot{};
+      OrbitState s{};
+      BeginCalculation(reference, plot, s, world.program.params);
+      FullDrawing full(reference, plot);
+      RunCalculation(s, full);
+      EXPECT_EQ(std::memcmp(reference.pixels(), world.canvas.pixels(),
+                            sizeof(std::uint32_t) * kClientWidth * kClientHeight),
+                0)
+          << world.program.params.distance;
+    }
 }
 
 // Values a run cannot finish with are refused, and the dialog stays open with

@@ -8,7 +8,14 @@
 
 void FakePlatform::Choose(std::uint16_t command) {
   if (program_ != nullptr) {
-    MainWndProc(*program_, WM_COMMAND, command);
+    program_->gate.Menu(*program_, command);
+  }
+}
+
+void FakePlatform::Close() {
+  closeRequested = true;
+  if (program_ != nullptr) {
+    program_->gate.Close(*program_);
   }
 }
 
@@ -89,18 +96,52 @@ void FakePlatform::Erase() {
   canvas_.EraseToBlack();
 }
 
-bool FakePlatform::PresentDuringRun(RunFrame& frame) {
+void FakePlatform::PresentFrame() {
   ++frames;
-  if (frame.WorthAClockReading()) {
-    frame.Complete();
-    ++shownFrames;
+  frameTimes.push_back(Nanoseconds());
+  if (frames == escapeAfterFrames) {
+    program_->pacer.Control(RunControl::Stop);
   }
-  if (cpuClock) {
-    frameTimes.push_back(Nanoseconds());
+  if (frames == closeAfterFrames) {
+    Close();
   }
-  closeRequested =
-      closeRequested || frames == closeAfterFrames || (closeAt >= 0 && Nanoseconds() >= closeAt);
-  return !closeRequested && frames != escapeAfterFrames;
+  if (frames == 1 && menuAtFirstFrame != 0) {
+    Choose(menuAtFirstFrame);
+  }
+  CloseWhenDue();
+}
+
+void FakePlatform::WaitForInput(std::int64_t until) {
+  ++waits;
+  bool heard = false;
+  if (!controls.empty() && controls.front().first <= frames) {
+    program_->pacer.Control(controls.front().second);
+    controls.pop_front();
+    heard = true;
+  }
+  if (!heard && until == kNever && closeWhenPaused) {
+    Close();
+    return;
+  }
+  if (!heard && until == kNever) {
+    log.push_back("unanswered wait");
+    program_->pacer.Control(RunControl::Stop);
+    return;
+  }
+  if (!heard && !cpuClock && until > now) {
+    now = until;
+  }
+  CloseWhenDue();
+}
+
+void FakePlatform::CloseWhenDue() {
+  if (!closeRequested && closeAt >= 0 && Nanoseconds() >= closeAt) {
+    Close();
+  }
+}
+
+void FakePlatform::ShowRunState(RunState state) {
+  titles.emplace_back(WindowTitle(state));
 }
 
 std::int64_t FakePlatform::Nanoseconds() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/frame_pacer.h"
 #include "shell/platform.h"
 #include "shell/program.h"
 #include "view/canvas.h"
@@ -23,7 +24,9 @@ struct DialogAnswer {
 using ItemTexts = std::map<std::uint16_t, std::string>;
 
 // A window system without windows: dialogs are answered from a script, and
-// everything the shell asks for is written down.
+// everything the shell asks for is written down. Its menu and close box go
+// through the program's CommandGate, and a run's controls to its FramePacer,
+// as on every real platform.
 class FakePlatform final : public Platform {
  public:
   explicit FakePlatform(Canvas& canvas) : canvas_(canvas) {}
@@ -31,6 +34,8 @@ class FakePlatform final : public Platform {
   void Attach(Program& program) { program_ = &program; }
   // The menu: one command, as a click on the menu bar sends it.
   void Choose(std::uint16_t command);
+  // The close box.
+  void Close();
 
   void ShowDialog(const DialogTemplate& dialog, DialogProc procedure, Program& program) override;
   void SetItemText(DialogHandle dialog, std::uint16_t item, std::string_view text) override;
@@ -40,10 +45,14 @@ class FakePlatform final : public Platform {
   void SendCommand(std::uint16_t command) override;
   void Erase() override;
   void Present() override { ++presents; }
-  bool PresentDuringRun(RunFrame& frame) override;
-  bool CloseRequested() override { return closeRequested; }
-  // A clock that moves by clockStep at every reading, and only then; with
-  // cpuClock, the thread's CPU time.
+  void PresentFrame() override;
+  // Moves the clock on to `until`, as if it had waited; a wait without end
+  // that the script has no control for stops the run.
+  void WaitForInput(std::int64_t until) override;
+  void ShowRunState(RunState state) override;
+  // A clock that moves by clockStep at every reading and with every wait,
+  // and only then; with cpuClock, the thread's CPU time, which a wait does
+  // not move.
   std::int64_t Nanoseconds() override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
@@ -53,16 +62,25 @@ class FakePlatform final : public Platform {
   int closeAfterFrames = -1;
   // Escape is pressed after this many frames of a run; never when < 0.
   int escapeAfterFrames = -1;
+  // Run controls pressed after the given frame of a run, one at each wait
+  // from then on: a frame number of 0 means from the first wait.
+  std::deque<std::pair<int, RunControl>> controls;
+  // A menu command chosen at the first frame of a run.
+  std::uint16_t menuAtFirstFrame = 0;
+  // The close box is clicked when a paused run waits for the user.
+  bool closeWhenPaused = false;
   // The close box is clicked once the clock has passed this; never when < 0.
   std::int64_t closeAt = -1;
   bool closeRequested = false;
   std::int64_t now = 0;
   std::int64_t clockStep = 0;
   bool cpuClock = false;
-  // The clock when the main window was destroyed, and at every frame offered
-  // on the CPU clock.
+  // The clock when the main window was destroyed, and at every frame shown.
   std::int64_t destroyedAt = -1;
   std::vector<std::int64_t> frameTimes;
+  // The window's title at every change, and the waits a run asked for.
+  std::vector<std::string> titles;
+  int waits = 0;
 
   // What happened, in order: "open MyDialog", "press 200", "command 1005",
   // "erase", "message", "destroy", "quit 0", "unanswered MyDialog".
@@ -72,10 +90,8 @@ class FakePlatform final : public Platform {
   // The texts of a dialog that stayed open after a press.
   std::vector<ItemTexts> keptOpen;
   std::vector<std::string> messages;
-  // Frames offered during runs, and those shown: each time a look at the clock
-  // is worth it, as if a frame were due at every look.
+  // Frames shown during runs, and pictures shown otherwise.
   int frames = 0;
-  int shownFrames = 0;
   int presents = 0;
 
  private:
@@ -85,6 +101,7 @@ class FakePlatform final : public Platform {
     bool ended;
   };
   OpenDialog* Find(DialogHandle dialog);
+  void CloseWhenDue();
 
   Canvas& canvas_;
   Program* program_ = nullptr;

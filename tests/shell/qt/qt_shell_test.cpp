@@ -148,7 +148,9 @@ struct QtWorld {
   QtPlatform platform;
   Program program{platform, platform.canvas()};
 
-  QtWorld() {
+  // Runs draw at once unless a test gives them a pace.
+  explicit QtWorld(double pace = 0) {
+    program.pace = pace;
     platform.Attach(program);
     platform.ShowMainWindow();
     platform.mainWindow()->activateWindow();
