@@ -3,21 +3,25 @@
 # Starts the real program on a virtual X display, drives it with the keyboard
 # through a default run, and checks the picture on the screen pixel by pixel.
 # Then Quit must end it with 0; the same run at 1.5x must fill the window with
-# hard edges; Escape must stop a long run and leave its picture; and a close
-# request during a long run must end it with 0 at once.
-#   end_to_end_test.sh <orbit-simulator> <output dir> [x11-close-window]
+# hard edges; Escape must stop a long run and leave its picture; a close
+# request during a long run must end it with 0 at once. A run is drawn at its
+# pace, taking little of the processor, and Space, End and --pace=0 work.
+#   end_to_end_test.sh <orbit-simulator> <orbit-snapshot> <output dir> [x11-close-window]
 set -euo pipefail
 
 if [ "${1:-}" != --inside ]; then
   program=$(realpath "$1")
-  out=$(realpath -m "$2")
-  closer=${3:+$(realpath "$3")}
+  snapshot=$(realpath "$2")
+  out=$(realpath -m "$3")
+  closer=${4:+$(realpath "$4")}
   mkdir -p "$out"
-  exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$out" "$closer"
+  exec timeout 140 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$snapshot" \
+    "$out" "$closer"
 fi
 program=$2
-out=$3
-closer=${4:-}
+snapshot=$3
+out=$4
+closer=${5:-}
 cd "$out"
 
 failures=0
@@ -75,7 +79,7 @@ wait_exit() {  # pid seconds -> the exit status, or 124 when still running
 }
 
 start_program() {
-  "$program" &
+  "$program" "$@" &
   pid=$!
   window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orbit Simulator$' | head -1)
   sleep 0.5
@@ -129,15 +133,45 @@ find_drawing() {
   echo "window at $X,$Y; drawing at $ox,$oy"
 }
 
-# Start, the dialogs accepted with Enter, until the run has drawn its last point.
-default_run() {
+# Start, the dialogs accepted with Enter, up to "*Punch* it!".
+start_default_run() {
   key_to_main alt+s
   wait_for_dialog '^Enter orbit parameters$'
   xdotool key Return
   wait_for_dialog '^Ready\?$'
   xdotool key Return
+  punched=$(date +%s.%N)
   wait_gone '^Ready\?$'
+}
+
+# The default run, until it has drawn its last point.
+default_run() {
+  start_default_run
   wait_still || fail "the picture still changes after 18 s"
+}
+
+# Sleeps until `seconds` after "*Punch* it!".
+sleep_until() {
+  sleep "$(awk -v p="$punched" -v n="$(date +%s.%N)" -v s="$1" 'BEGIN { d = p + s - n; print (d > 0 ? d : 0) }')"
+}
+
+seconds_since_punch() {
+  awk -v p="$punched" -v n="$(date +%s.%N)" 'BEGIN { printf "%.1f", n - p }'
+}
+
+# The drawing on the screen now, as drawing-<name>.png.
+drawing_shot() {
+  import -window root shot.png
+  convert shot.png -crop "632x434+$ox+$oy" +repage "drawing-$1.png"
+}
+
+same_picture() {  # a.png b.png
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+}
+
+# The program's processor time so far, in clock ticks.
+cpu_ticks() {
+  awk '{ print $14 + $15 }' "/proc/$pid/stat"
 }
 
 # A new program in a run of a million years.
@@ -228,6 +262,88 @@ xdotool key Tab Return
 wait_gone '^Ready\?$'
 key_to_main alt+q
 if wait_exit "$pid" 10; then pass "Quit after Escape ends the program with 0"; else fail "Quit: $?"; fi
+
+# A run as a class watches it: one simulated year a second, so the default
+# run of 3 years is still being drawn 1 s and 2 s after "*Punch* it!" and ends
+# with orbit-snapshot's picture; between frames the program waits.
+"$snapshot" --output=expected.png --quiet
+start_program
+find_drawing 600
+ticks=$(cpu_ticks)
+start_default_run
+sleep_until 1
+drawing_shot at-1s
+sleep_until 2
+drawing_shot at-2s
+if ! same_picture drawing-at-1s.png drawing-at-2s.png && ! same_picture drawing-at-2s.png expected.png; then
+  pass "the run is still being drawn 1 s and 2 s after *Punch* it!"
+else
+  fail "the paced run does not change between 1 s and 2 s, or is already finished"
+fi
+for ((i = 0; i < 60; i++)); do
+  drawing_shot paced
+  same_picture drawing-paced.png expected.png && break
+  sleep 0.1
+done
+finished=$(seconds_since_punch)
+ticks=$(($(cpu_ticks) - ticks))
+if same_picture drawing-paced.png expected.png && awk -v f="$finished" 'BEGIN { exit !(f >= 2.5 && f < 8) }'; then
+  pass "the paced run ends with orbit-snapshot's picture after $finished s"
+else
+  fail "the paced run: orbit-snapshot's picture not there after $finished s"
+fi
+# Clock ticks are hundredths of a second; the run's length takes in the
+# dialogs and the start-up.
+if awk -v t="$ticks" -v f="$finished" 'BEGIN { exit !(t / 100 < f / 4) }'; then
+  pass "processor time during the paced run: $ticks ticks in $finished s"
+else
+  fail "processor time during the paced run: $ticks ticks in $finished s"
+fi
+
+# Space at 1 s holds the picture, with the title saying so; a second Space and
+# End finish the run at once.
+start_default_run
+sleep_until 1
+key_to_main space
+sleep 0.2
+drawing_shot paused
+if xdotool search --onlyvisible --name '^Orbit Simulator \(paused\)$' >/dev/null; then
+  pass "the title says the run is paused"
+else
+  fail "no paused title"
+fi
+sleep 1
+drawing_shot paused-later
+if same_picture drawing-paused.png drawing-paused-later.png && ! same_picture drawing-paused.png expected.png; then
+  pass "Space holds the picture"
+else
+  fail "the picture changes while paused"
+fi
+key_to_main space
+key_to_main End
+sleep 0.5
+drawing_shot finished
+if same_picture drawing-finished.png expected.png; then
+  pass "End finishes the run at once with orbit-snapshot's picture"
+else
+  fail "End: not orbit-snapshot's picture 0.5 s later"
+fi
+key_to_main alt+q
+wait_exit "$pid" 10 || fail "Quit after a paced run: status $?"
+
+# --pace=0 draws the run at once, as the original did.
+start_program --pace=0
+find_drawing 600
+start_default_run
+sleep 0.5
+drawing_shot instant
+if same_picture drawing-instant.png expected.png; then
+  pass "--pace=0 draws the run at once"
+else
+  fail "--pace=0: not orbit-snapshot's picture 0.5 s after *Punch* it!"
+fi
+key_to_main alt+q
+wait_exit "$pid" 10 || fail "Quit after --pace=0: status $?"
 
 if [ -n "$closer" ]; then
   start_long_run
