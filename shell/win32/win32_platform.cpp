@@ -8,22 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "resources/resource_names.h"
 #include "resources/templates.h"
+#include "shell/frame_pacer.h"
 #include "shell/main_window.h"
-#include "shell/product_name.h"
+#include "shell/program.h"
 #include "shell/win32/dialog_template_words.h"
 
 // Last, after every header of ours (see there).
 #include "shell/win32/windows_api.h"
 
 namespace {
-
-// Frames during a run: often enough for the track to grow smoothly, seldom
-// enough that painting costs the run nothing worth measuring.
-constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 
 constexpr const wchar_t* kWindowClassName = L"MyClass";
 
@@ -86,14 +84,35 @@ int AtBaseDpi(int size, unsigned dpi) {
   return MulDiv(size, kBaseDpi, static_cast<int>(dpi));
 }
 
-bool IsEscapePress(const MSG& message) {
-  return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE;
+// The keys a run hears, and what they ask of it; a key held down is one
+// press (a held Space would pause and resume).
+std::optional<RunControl> RunControlOf(const MSG& message) {
+  constexpr LPARAM kWasDown = LPARAM{1} << 30;
+  if (message.message != WM_KEYDOWN || (message.lParam & kWasDown) != 0) {
+    return std::nullopt;
+  }
+  switch (message.wParam) {
+    case VK_SPACE:
+      return RunControl::PauseOrResume;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+      return RunControl::Faster;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+      return RunControl::Slower;
+    case VK_END:
+      return RunControl::Finish;
+    case VK_ESCAPE:
+      return RunControl::Stop;
+    default:
+      return std::nullopt;
+  }
 }
 
 // While a run draws, the window takes no input, as it did when the whole run
 // happened inside one command; clicks and keys from that time are dropped
 // rather than replayed afterwards. The close box and Alt+F4 still get through,
-// and Escape is heard before it is dropped: it stops the run.
+// and the run's keys are heard before they are dropped.
 bool IsInputDroppedDuringRun(const MSG& message) {
   if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
     return !(message.message == WM_SYSKEYDOWN && message.wParam == VK_F4);
@@ -314,23 +333,18 @@ void Win32Platform::OnDpiChanged(unsigned dpi, const void* suggestedRect) {
 }
 
 void Win32Platform::OnMenuCommand(std::uintptr_t wParam) {
-  if (program_ == nullptr || inCommand_ || destroyed_) {
-    return;
-  }
-  inCommand_ = true;
-  MainWndProc(*program_, WM_COMMAND, wParam);
-  inCommand_ = false;
-  if (closeRequested_) {
-    DestroyMainWindow();
+  if (program_ != nullptr) {
+    program_->gate.Menu(*program_, static_cast<std::uint16_t>(wParam & 0xFFFF));
   }
 }
 
 void Win32Platform::OnCloseRequested() {
-  if (inCommand_) {
-    closeRequested_ = true;
+  if (program_ == nullptr) {
+    DestroyMainWindow();
     return;
   }
-  DestroyMainWindow();
+  program_->gate.Close(*program_);
+  heard_ = true;
 }
 
 void Win32Platform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure,
@@ -395,27 +409,32 @@ void Win32Platform::Erase() {
 
 void Win32Platform::Present() {
   InvalidateRect(window_, nullptr, FALSE);
-  lastFrame_.reset();
 }
 
-bool Win32Platform::PresentDuringRun(RunFrame& frame) {
-  if (frame.WorthAClockReading()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!lastFrame_ || now - *lastFrame_ >= kFrameInterval) {
-      frame.Complete();
-      InvalidateRect(window_, nullptr, FALSE);
-      UpdateWindow(window_);
-      PumpDuringRun();
-      lastFrame_ = now;
+void Win32Platform::PresentFrame() {
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+}
+
+void Win32Platform::WaitForInput(std::int64_t until) {
+  heard_ = false;
+  PumpDuringRun();
+  for (;;) {
+    const std::int64_t left = until - Nanoseconds();
+    if (heard_ || left <= 0) {
+      return;
     }
+    constexpr std::int64_t kLongestWaitMs = 0x7FFFFFFE;
+    const DWORD ms = until == kNever ? INFINITE
+                                     : static_cast<DWORD>(std::min<std::int64_t>(
+                                           (left + 999'999) / 1'000'000, kLongestWaitMs));
+    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    PumpDuringRun();
   }
-  // An Escape stops the one run it was pressed in.
-  const bool escaped = std::exchange(escapePressed_, false);
-  return !escaped && !closeRequested_;
 }
 
-bool Win32Platform::CloseRequested() {
-  return closeRequested_;
+void Win32Platform::ShowRunState(RunState state) {
+  SetWindowTextW(window_, Wide(WindowTitle(state)).c_str());
 }
 
 void Win32Platform::PumpDuringRun() {
@@ -426,7 +445,11 @@ void Win32Platform::PumpDuringRun() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    escapePressed_ = escapePressed_ || IsEscapePress(message);
+    if (const std::optional<RunControl> control = RunControlOf(message);
+        control && program_ != nullptr) {
+      program_->pacer.Control(*control);
+      heard_ = true;
+    }
     if (IsInputDroppedDuringRun(message)) {
       continue;
     }
@@ -436,10 +459,6 @@ void Win32Platform::PumpDuringRun() {
 }
 
 void Win32Platform::DestroyMainWindow() {
-  if (destroyed_) {
-    return;
-  }
-  destroyed_ = true;
   DestroyWindow(window_);
 }
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +41,9 @@ class Win32Platform final : public Platform {
   void SendCommand(std::uint16_t command) override;
   void Erase() override;
   void Present() override;
-  bool PresentDuringRun(RunFrame& frame) override;
-  bool CloseRequested() override;
+  void PresentFrame() override;
+  void WaitForInput(std::int64_t until) override;
+  void ShowRunState(RunState state) override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 
@@ -57,7 +56,7 @@ class Win32Platform final : public Platform {
   // The window moved to a monitor of another DPI, or that monitor's scale
   // changed: Windows suggests the window's new place and size.
   void OnDpiChanged(unsigned dpi, const void* suggestedRect);
-  // From the menu bar: one command, handled to its end.
+  // From the menu bar: one command, handled to its end (see CommandGate).
   void OnMenuCommand(std::uintptr_t wParam);
   // From the close box: ends the program, after stopping a run in progress.
   void OnCloseRequested();
@@ -65,7 +64,8 @@ class Win32Platform final : public Platform {
   // The picture as it is shown, `width` x `height` pixels, of which `area`
   // must be brought up to date: the canvas itself, or its scaled copy.
   const std::uint32_t* ScreenPixels(int width, int height, double scale, PixelSpan area);
-  // Handles what the window needs while a run goes on; drops the user's input.
+  // Handles what the window needs while a run goes on: hands the run's keys
+  // to the pacer and drops the rest of the user's input.
   void PumpDuringRun();
   HWND__* FindDialogWindow(DialogHandle dialog) const;
 
@@ -81,9 +81,6 @@ class Win32Platform final : public Platform {
   Program* program_ = nullptr;
   std::vector<Win32OpenDialog*> openDialogs_;
   DialogHandle nextHandle_ = 1;
-  std::optional<std::chrono::steady_clock::time_point> lastFrame_;
-  bool inCommand_ = false;
-  bool closeRequested_ = false;
-  bool escapePressed_ = false;
-  bool destroyed_ = false;
+  // Set when the run was told something; ends a wait.
+  bool heard_ = false;
 };

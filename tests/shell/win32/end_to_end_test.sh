@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The Windows program under Wine on a virtual X display, driven by keys: a
 # default run whose picture must equal orbit-snapshot's to the pixel, Escape
-# ignored by the dialogs, Erase window, a time step the parameter dialog
-# refuses while it stays open, Quit ending the program with 0, Escape stopping
-# a long run, and Alt+F4 ending the program during one. Every wait is for
+# ignored by the dialogs, Space pausing a run and End finishing it, Erase
+# window, a time step the parameter dialog refuses while it stays open, Quit
+# ending the program with 0, Escape stopping a long run, and Alt+F4 ending the
+# program during one. Every wait is for
 # something to show or go, with a time limit.
 #   end_to_end_test.sh <orbit-simulator.exe> <wine-run.sh> <wine prefix>
 #                      <orbit-snapshot of this machine> <output dir>
@@ -144,6 +145,33 @@ else
   fail "the picture differs after the about box (see drawing.png)"
 fi
 
+# The same run again, at its pace of a year a second: Space pauses it, with
+# the title saying so, and after a second Space, End draws the rest at once.
+screen_still() {
+  import -window root still.png
+  sleep 1
+  ! screen_differs_from still.png
+}
+xdotool windowfocus --sync "$window" key alt+s
+expect_shown '^Enter orbit parameters$' "Start opens the parameter dialog for a paced run"
+xdotool key Return
+expect_shown '^Ready\?$' "the paced run is offered"
+xdotool key Return
+poll 10 gone '^Ready\?$' || fail "the confirmation stays after its button"
+sleep 1
+xdotool windowfocus --sync "$window" key space
+if poll 5 shows '^Orbit Simulator \(paused\)$' && screen_still && ! drawing_matches_reference; then
+  pass "Space pauses the run, and the title says so"
+else
+  fail "Space: no paused title, or the picture goes on changing"
+fi
+xdotool windowfocus --sync "$window" key space End
+if poll 2 drawing_matches_reference && poll 5 shows '^Orbit Simulator$'; then
+  pass "End finishes the run at once with orbit-snapshot's picture"
+else
+  fail "End: not orbit-snapshot's picture within 2 s (see drawing.png)"
+fi
+
 xdotool windowfocus --sync "$window" key alt+e
 if poll 10 drawing_is_black; then
   pass "Erase window clears the whole drawing"
@@ -210,11 +238,6 @@ poll 10 screen_differs_from run-started.png || fail "the long run draws nothing"
 # reach Wine while the confirmation is still going away are the dialog's.
 # A long run changes the picture within a second: the track turns, the
 # markers and the read-outs grow.
-screen_still() {
-  import -window root still.png
-  sleep 1
-  ! screen_differs_from still.png
-}
 escape_stops_run() {
   xdotool windowfocus --sync "$window" key Escape
   screen_still
