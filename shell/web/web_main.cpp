@@ -4,9 +4,11 @@
 
 #include <emscripten/emscripten.h>
 
-#include "model/calculation_run.h"
+#include <cstdio>
+
 #include "resources/resource_names.h"
 #include "resources/templates.h"
+#include "shell/frame_pacer.h"
 #include "shell/program.h"
 #include "shell/startup_picture.h"
 #include "shell/web/web_platform.h"
@@ -29,6 +31,15 @@ Program& TheProgram() {
 // clang-format off
 EM_JS(void, page_add_menu_item, (const char* text, int command), {
   Module.page.addMenuItem(UTF8ToString(text), command);
+});
+// The page address's ?pace=YEARS into `buffer`; false when there is none.
+EM_JS(bool, page_pace, (char* buffer, int size), {
+  const pace = new URLSearchParams(location.search).get('pace');
+  if (pace === null) {
+    return false;
+  }
+  stringToUTF8(pace, buffer, size);
+  return true;
 });
 // clang-format on
 
@@ -54,6 +65,10 @@ EMSCRIPTEN_KEEPALIVE void web_draw_run(double distance, double speed, double dur
 
 int main() {
   WebPlatform& platform = ThePlatform();
+  char pace[64] = {};
+  if (page_pace(pace, sizeof pace) && !ParsePace(pace, TheProgram().pace)) {
+    std::fprintf(stderr, "?pace= takes a number of years, 0 or more\n");
+  }
   platform.Attach(TheProgram());
   if (const MenuTemplate* menu = FindMenu(kMenuName)) {
     for (const MenuItemTemplate& item : menu->items) {

@@ -8,9 +8,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "shell/frame_pacer.h"
 #include "shell/main_window.h"
 #include "shell/program.h"
 #include "view/plot_step.h"
@@ -50,9 +52,12 @@ EM_ASYNC_JS(int, page_wait_for_press, (int handle), {
 EM_ASYNC_JS(void, page_show_message, (const char* title, const char* text), {
   await Module.page.showMessage(UTF8ToString(title), UTF8ToString(text));
 });
-// Resolves at the next animation frame; 0 when the run has to stop: the user
-// pressed Escape or the page is going away.
-EM_ASYNC_JS(int, page_next_frame, (), { return await Module.page.nextFrame(); });
+// Resolves after `ms` milliseconds (never when < 0), or earlier with the
+// RunControl the user asked for; 0 when the time has come.
+EM_ASYNC_JS(int, page_wait_for_run, (int ms), { return await Module.page.waitForRun(ms); });
+EM_JS(void, page_run_state, (int state, const char* title), {
+  Module.page.runState(state, UTF8ToString(title));
+});
 EM_JS(void, page_program_ended, (), { Module.page.programEnded(); });
 EM_JS(void, page_show_readouts, (const char* time, const char* acceleration, const char* speed), {
   Module.page.showReadouts(UTF8ToString(time), UTF8ToString(acceleration), UTF8ToString(speed));
@@ -117,7 +122,6 @@ void WebPlatform::ShowDialog(const DialogTemplate& dialog, DialogProc procedure,
   }
   while (!open.ended) {
     const int pressed = page_wait_for_press(open.handle);
-    sliceStart_ = emscripten_get_now();
     procedure(program, open.handle, WM_COMMAND, static_cast<std::uintptr_t>(pressed));
   }
   page_close_dialog(open.handle);
@@ -144,7 +148,6 @@ void WebPlatform::EndDialog(DialogHandle dialog) {
 
 void WebPlatform::ShowMessage(DialogHandle, std::string_view title, std::string_view text) {
   page_show_message(std::string(title).c_str(), std::string(text).c_str());
-  sliceStart_ = emscripten_get_now();
 }
 
 void WebPlatform::SendCommand(std::uint16_t command) {
@@ -181,22 +184,24 @@ void WebPlatform::Present() {
   page_present(rgba_.data(), canvas_.width(), canvas_.height());
 }
 
-bool WebPlatform::PresentDuringRun(RunFrame& frame) {
-  if (!frame.WorthAClockReading() || emscripten_get_now() - sliceStart_ < kRunSliceMs) {
-    return true;
+void WebPlatform::WaitForInput(std::int64_t until) {
+  int ms = -1;
+  if (until != kNever) {
+    const std::int64_t left = (until - Nanoseconds() + 999'999) / 1'000'000;
+    ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, INT32_MAX));
   }
-  frame.Complete();
-  Present();
-  const bool goOn = page_next_frame() != 0;
-  sliceStart_ = emscripten_get_now();
-  return goOn;
+  const int control = page_wait_for_run(ms);
+  if (program_ != nullptr && control >= static_cast<int>(RunControl::PauseOrResume) &&
+      control <= static_cast<int>(RunControl::Stop)) {
+    program_->pacer.Control(static_cast<RunControl>(control));
+  }
+}
+
+void WebPlatform::ShowRunState(RunState state) {
+  page_run_state(static_cast<int>(state), WindowTitle(state));
 }
 
 void WebPlatform::DestroyMainWindow() {
-  if (destroyed_) {
-    return;
-  }
-  destroyed_ = true;
   if (program_ != nullptr) {
     MainWndProc(*program_, WM_DESTROY, 0);
   } else {
@@ -209,11 +214,7 @@ void WebPlatform::PostQuit(int) {
 }
 
 void WebPlatform::OnMenuCommand(std::uint16_t command) {
-  if (program_ == nullptr || inCommand_ || destroyed_) {
-    return;
+  if (program_ != nullptr) {
+    program_->gate.Menu(*program_, command);
   }
-  inCommand_ = true;
-  sliceStart_ = emscripten_get_now();
-  MainWndProc(*program_, WM_COMMAND, command);
-  inCommand_ = false;
 }

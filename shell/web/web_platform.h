@@ -8,14 +8,12 @@
 #include "shell/platform.h"
 #include "view/raster_canvas.h"
 
-// Work a run does between two animation frames: long enough that the frames
-// cost the run little, short enough that the page answers at once.
-inline constexpr double kRunSliceMs = 12.0;
-
 // The window system as a web page provides it: the page's canvas shows the
 // raster canvas, and dialogs are built in the page from the templates. Modal
-// waits (dialogs, messages, the frames of a run) suspend the module until the
-// page answers, so the procedures run as they do on the desktop.
+// waits (dialogs, messages, the waits of a run) suspend the module until the
+// page answers, so the procedures run as they do on the desktop. While the
+// module waits the page cannot call into it: what it hears during a run's
+// wait it hands to that wait.
 class WebPlatform final : public Platform {
  public:
   RasterCanvas& canvas() { return canvas_; }
@@ -30,14 +28,15 @@ class WebPlatform final : public Platform {
   void SendCommand(std::uint16_t command) override;
   void Erase() override;
   void Present() override;
-  bool PresentDuringRun(RunFrame& frame) override;
-  // A page has no close box: leaving it stops a run, and the page goes with it.
-  bool CloseRequested() override { return false; }
+  void PresentFrame() override { Present(); }
+  // Leaving the page stops a run, and the page goes with it: a page has no
+  // close box.
+  void WaitForInput(std::int64_t until) override;
+  void ShowRunState(RunState state) override;
   void DestroyMainWindow() override;
   void PostQuit(int exitCode) override;
 
-  // From the page's menu: one command, handled to its end. The page sends no
-  // other input until it has returned.
+  // From the page's menu: one command, handled to its end (see CommandGate).
   void OnMenuCommand(std::uint16_t command);
 
  private:
@@ -53,7 +52,4 @@ class WebPlatform final : public Platform {
   Program* program_ = nullptr;
   std::vector<OpenDialog*> openDialogs_;
   DialogHandle nextHandle_ = 1;
-  double sliceStart_ = 0;
-  bool inCommand_ = false;
-  bool destroyed_ = false;
 };

@@ -267,6 +267,69 @@ describe('runs', {timeout: 4 * kRunTimeout}, () => {
     await page.close();
   });
 
+  // The run's buttons, for tablets and phones: Pause holds the picture and
+  // becomes Resume, Finish draws the rest at once, Stop stops; by touch and
+  // by mouse, and only while a run is drawn.
+  test('the run\'s buttons pause, finish and stop a run, by touch and by mouse', async () => {
+    const {page, errors} = await program();
+    const enabled = () => page.locator('.run-controls button:not([disabled])').count();
+    const button = (name) => page.getByRole('button', {name, exact: true});
+    const picture = () => page.evaluate(() => document.getElementById('client').toDataURL());
+    const touch = await page.context().newCDPSession(page);
+    await touch.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+    const tap = async (name) => {
+      const box = await button(name).boundingBox();
+      const point = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+      await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+      await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    };
+    assert.equal(await enabled(), 0);
+
+    await startByKeyboard(page);
+    await page.waitForFunction(() => !document.querySelector('.run-controls button').disabled,
+                               null, {timeout: kStepTimeout});
+    assert.equal(await enabled(), 5);
+    await page.waitForTimeout(500);
+    await tap('Pause');
+    await page.waitForFunction(() => document.title === 'Orbit Simulator (paused)', null,
+                               {timeout: kStepTimeout});
+    const paused = await picture();
+    await page.waitForTimeout(1000);
+    assert.equal(await picture(), paused, 'the picture holds while paused');
+    assert.notDeepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    await button('Resume').click();
+    await page.waitForFunction(() => document.title === 'Orbit Simulator', null,
+                               {timeout: kStepTimeout});
+    const finishedAt = Date.now();
+    await button('Finish').click();
+    await waitForIdle(page);
+    assert.ok(Date.now() - finishedAt < 1000, `Finish took ${Date.now() - finishedAt} ms`);
+    assert.deepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    assert.equal(await enabled(), 0);
+
+    await startByKeyboard(page, {duration: '1e6'});
+    await page.waitForFunction(() => !document.querySelector('.run-controls button').disabled,
+                               null, {timeout: kStepTimeout});
+    await page.waitForTimeout(300);
+    await tap('Stop');
+    await waitForIdle(page);
+    assert.ok(await page.evaluate(() => document.title === 'Orbit Simulator'));
+    assert.equal(await enabled(), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // ?pace=0 draws a run at once, as the original did.
+  test('?pace=0 draws the default run at once', async () => {
+    const {page, errors} = await openProgram(browser.context, `${server.url}?pace=0`);
+    const started = Date.now();
+    await runByKeyboard(page);
+    assert.ok(Date.now() - started < 2500, `the run took ${Date.now() - started} ms`);
+    assert.deepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('Quit ends the program and leaves a way to start it again', async () => {
     const {page} = await program();
     await page.keyboard.press('Alt+q');

@@ -2,9 +2,10 @@
 // The page's side of the browser edition. It turns DOM events into calls into
 // the module and shows what the module asks for; which command a menu item
 // means, what a dialog does with a press and what gets drawn are all decided
-// in the module. While a command is in progress (a dialog open or a run
-// drawing) the page takes no other input, and what is typed or clicked then
-// is dropped; only Escape, during a run, asks the run to stop.
+// in the module, and so is what is heard while a command is in progress. While
+// the module waits inside a run it cannot be called: the page hands the run's
+// keys and buttons (Space, + and -, End, Escape) to that wait, and drops the
+// rest, as the run would.
 'use strict';
 
 var Module = (() => {
@@ -19,6 +20,8 @@ var Module = (() => {
   const restartLink = document.getElementById('restart');
   const failedLine = document.getElementById('failed');
   const readouts = document.getElementById('readouts');
+  const runControls = document.querySelector('.run-controls');
+  const runButtons = runControls.querySelectorAll('button');
 
   // The least a page too short for the window shrinks it to (a narrow one
   // shrinks it further, so that nothing scrolls sideways).
@@ -26,28 +29,28 @@ var Module = (() => {
   const mnemonics = new Map();  // key code -> command
   const boxes = [];             // open dialogs and messages, the topmost last
   const dialogs = new Map();    // handle -> box
-  let busy = true;              // until main has run, and during every command
   let ended = false;
   let leaving = false;
-  let stopAsked = false;        // Escape during the command in progress
   let nextId = 1;               // for the ids that tie labels to fields
+  let runWait = null;           // ends the module's wait inside a run
 
   function setState(state) {
     document.body.dataset.state = state;
   }
 
+  // The run's controls, with the numbers the module knows them by.
+  const kStop = 5;
+  const kRunKeys = {' ': 1, '-': 2, '+': 3, '=': 3, 'End': 4, 'Escape': kStop};
+
   // `item` is the menu item the command came from, which gets the focus
   // back afterwards if it had it.
   function runCommand(command, item = null) {
-    if (busy || ended) {
+    if (ended || runWait !== null) {
       return;
     }
-    busy = true;
-    stopAsked = false;
     setState('busy');
     const hadFocus = item !== null && document.activeElement === item;
     Module.ccall('web_menu_command', null, ['number'], [command], {async: true}).then(() => {
-      busy = false;
       if (!ended) {
         setState('idle');
         const focused = document.activeElement;
@@ -56,6 +59,20 @@ var Module = (() => {
         }
       }
     });
+  }
+
+  function tellRun(control) {
+    if (runWait !== null) {
+      runWait(control);
+    }
+  }
+
+  function whenShown(act) {
+    if (!document.hidden) {
+      act();
+      return;
+    }
+    document.addEventListener('visibilitychange', () => whenShown(act), {once: true});
   }
 
   function appendWithMnemonic(element, text) {
@@ -237,9 +254,15 @@ var Module = (() => {
     if (ended) {
       return;  // the keys are the page's again, to reach "Start it again"
     }
-    if (busy) {
-      stopAsked ||= event.key === 'Escape';
-      event.preventDefault();
+    if (runWait !== null) {
+      // A focused run button takes Space and Enter as a press of its own.
+      const ownPress = runControls.contains(event.target) && (event.key === ' ' || event.key === 'Enter');
+      if (!ownPress) {
+        event.preventDefault();
+        if (event.key in kRunKeys && !event.repeat) {
+          tellRun(kRunKeys[event.key]);
+        }
+      }
       return;
     }
     if (event.altKey && !event.ctrlKey && !event.metaKey && mnemonics.has(event.code)) {
@@ -457,12 +480,31 @@ var Module = (() => {
       });
     },
 
-    nextFrame() {
-      const goOn = () => (leaving || stopAsked ? 0 : 1);
-      if (goOn() === 0) {
-        return Promise.resolve(0);
+    // Resolves after `ms` milliseconds (never when < 0) with 0, or earlier
+    // with the control the user asks for. A hidden tab (another tab in
+    // front, the window minimised, a phone's screen off) holds the run until
+    // it shows again.
+    waitForRun(ms) {
+      if (leaving) {
+        return Promise.resolve(kStop);
       }
-      return new Promise((resolve) => requestAnimationFrame(() => resolve(goOn())));
+      return new Promise((resolve) => {
+        const timer = ms >= 0 ? setTimeout(() => whenShown(() => tellRun(0)), ms) : null;
+        runWait = (control) => {
+          clearTimeout(timer);
+          runWait = null;
+          resolve(control);
+        };
+      });
+    },
+
+    // 0: no run, 1: a run, 2: a paused run.
+    runState(state, title) {
+      document.title = title;
+      for (const button of runButtons) {
+        button.disabled = state === 0;
+      }
+      runButtons[0].textContent = state === 2 ? 'Resume' : 'Pause';
     },
 
     // After a run, what its read-outs show, for a screen reader to say. New
@@ -489,9 +531,13 @@ var Module = (() => {
   };
 
   document.addEventListener('keydown', onKeyDown, true);
-  // The run stops at its next frame; the page's own ending stops the rest.
+  for (const button of runButtons) {
+    button.addEventListener('click', () => tellRun(Number(button.dataset.control)));
+  }
+  // The run stops at once; the page's own ending stops the rest.
   window.addEventListener('pagehide', () => {
     leaving = true;
+    tellRun(kStop);
   });
   // Back from the browser's page cache, the page is as it was left.
   window.addEventListener('pageshow', (event) => {
@@ -551,10 +597,7 @@ var Module = (() => {
               Module.packedProgram ? '' : ', orbit.wasm'} (${error.message ?? error}).`));
       return {};
     },
-    postRun: [() => {
-      busy = false;
-      setState('idle');
-    }],
+    postRun: [() => setState('idle')],
     printErr: (text) => console.error(text),
   };
 })();
