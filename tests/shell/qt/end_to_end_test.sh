@@ -169,6 +169,17 @@ same_picture() {  # a.png b.png
   [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
 }
 
+# Half a second on, the drawing is orbit-snapshot's picture.
+expect_snapshot_soon() {  # name what
+  sleep 0.5
+  drawing_shot "$1"
+  if same_picture "drawing-$1.png" expected.png; then
+    pass "$2"
+  else
+    fail "$2: not orbit-snapshot's picture 0.5 s later"
+  fi
+}
+
 # The program's processor time so far, in clock ticks.
 cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$pid/stat"
@@ -321,13 +332,7 @@ else
 fi
 key_to_main space
 key_to_main End
-sleep 0.5
-drawing_shot finished
-if same_picture drawing-finished.png expected.png; then
-  pass "End finishes the run at once with orbit-snapshot's picture"
-else
-  fail "End: not orbit-snapshot's picture 0.5 s later"
-fi
+expect_snapshot_soon finished "End finishes the run at once with orbit-snapshot's picture"
 key_to_main alt+q
 wait_exit "$pid" 10 || fail "Quit after a paced run: status $?"
 
@@ -335,13 +340,7 @@ wait_exit "$pid" 10 || fail "Quit after a paced run: status $?"
 start_program --pace=0
 find_drawing 600
 start_default_run
-sleep 0.5
-drawing_shot instant
-if same_picture drawing-instant.png expected.png; then
-  pass "--pace=0 draws the run at once"
-else
-  fail "--pace=0: not orbit-snapshot's picture 0.5 s after *Punch* it!"
-fi
+expect_snapshot_soon instant "--pace=0 draws the run at once"
 key_to_main alt+q
 wait_exit "$pid" 10 || fail "Quit after --pace=0: status $?"
 
