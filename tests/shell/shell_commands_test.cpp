@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -276,6 +277,7 @@ TEST(MainWindow, ClosingDuringARunStopsItAtTheNextFrameAndEndsTheProgram) {
   EXPECT_EQ(world.program.flags.RunConfirmed, 0);
   const std::vector<std::string> ending(world.platform.log.end() - 2, world.platform.log.end());
   EXPECT_EQ(ending, (std::vector<std::string>{"destroy", "quit 0"}));
+  EXPECT_FALSE(world.platform.destroyedInCommand) << "a close waits for the command";
 }
 
 // A close is seen at the run's next frame and ends the program within 100 ms,
@@ -382,6 +384,8 @@ TEST(MainWindow, RunControlsPauseFinishAndCloseThroughTheShell) {
     EXPECT_EQ(world.platform.titles, row.titles) << row.what;
     EXPECT_EQ(world.platform.log.back(), row.ended ? "quit 0" : "command 1010") << row.what;
     EXPECT_EQ(world.program.orbit.t >= 3, !row.ended) << row.what;
+    EXPECT_FALSE(world.platform.destroyedInCommand)
+        << row.what << ": a close waits for the command";
   }
 }
 
@@ -407,13 +411,50 @@ struct FullDrawing : RunObserver {
   }
   bool PlotPoint(OrbitState& s) override {
     PlotStep(canvas, plot, s);
-    return true;
+    return ++points != stopAfter;
   }
   // Never asked to stop: a clock that stands still.
   std::int64_t Nanoseconds() override { return 0; }
   Canvas& canvas;
   PlotMemory& plot;
+  std::int64_t points = 0;
+  std::int64_t stopAfter = -1;
 };
+
+// The picture of a Start and the first `points` points of its run, each drawn
+// in full.
+std::vector<std::uint32_t> DrawnInFull(const OrbitParams& values, std::int64_t points) {
+  RasterCanvas canvas;
+  PlotMemory plot{};
+  OrbitState s{};
+  BeginCalculation(canvas, plot, s, values);
+  FullDrawing full(canvas, plot);
+  full.stopAfter = points;
+  RunCalculation(s, full);
+  return {canvas.pixels(), canvas.pixels() + kClientWidth * kClientHeight};
+}
+
+// Every frame of a paced run shows exactly what the run has drawn so far.
+TEST(MainWindow, EveryFrameShowsThePointsSoFarDrawnInFull) {
+  World<RasterCanvas> world;
+  std::vector<std::pair<std::int64_t, std::vector<std::uint32_t>>> frames;
+  world.platform.atFrame = [&] {
+    if (world.platform.frames % 37 == 1) {
+      // A frame comes after a point is plotted and before its batch's time
+      // is added: at the default step, t is 0.02 for every point before.
+      const std::int64_t points = std::llround(world.program.orbit.t / 0.02) + 1;
+      const std::uint32_t* pixels = world.canvas.pixels();
+      frames.emplace_back(
+          points, std::vector<std::uint32_t>(pixels, pixels + kClientWidth * kClientHeight));
+    }
+  };
+  world.platform.script = {Params(), Go()};
+  world.platform.Choose(CMD_START);
+  ASSERT_EQ(frames.size(), 5u);
+  for (const auto& [points, pixels] : frames) {
+    EXPECT_TRUE(pixels == DrawnInFull(world.program.params, points)) << points << " points";
+  }
+}
 
 // The window shows frames of a run at its pace, or only some when it draws
 // at once, yet finishes with the picture of every point drawn in full: on

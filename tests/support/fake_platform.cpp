@@ -108,6 +108,9 @@ void FakePlatform::PresentFrame() {
   if (frames == 1 && menuAtFirstFrame != 0) {
     Choose(menuAtFirstFrame);
   }
+  if (atFrame) {
+    atFrame();
+  }
   CloseWhenDue();
 }
 
@@ -150,6 +153,7 @@ std::int64_t FakePlatform::Nanoseconds() {
 
 void FakePlatform::DestroyMainWindow() {
   destroyedAt = Nanoseconds();
+  destroyedInCommand = program_ != nullptr && program_->gate.busy();
   log.push_back("destroy");
   if (program_ != nullptr) {
     MainWndProc(*program_, WM_DESTROY, 0);

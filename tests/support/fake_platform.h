@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ class FakePlatform final : public Platform {
   // Run controls pressed after the given frame of a run, one at each wait
   // from then on: a frame number of 0 means from the first wait.
   std::deque<std::pair<int, RunControl>> controls;
+  // Called at every frame of a run, after the counts above.
+  std::function<void()> atFrame;
   // A menu command chosen at the first frame of a run.
   std::uint16_t menuAtFirstFrame = 0;
   // The close box is clicked when a paused run waits for the user.
@@ -75,8 +78,10 @@ class FakePlatform final : public Platform {
   std::int64_t now = 0;
   std::int64_t clockStep = 0;
   bool cpuClock = false;
-  // The clock when the main window was destroyed, and at every frame shown.
+  // The clock when the main window was destroyed, whether a command was
+  // still in progress then, and the clock at every frame shown.
   std::int64_t destroyedAt = -1;
+  bool destroyedInCommand = false;
   std::vector<std::int64_t> frameTimes;
   // The window's title at every change, and the waits a run asked for.
   std::vector<std::string> titles;
