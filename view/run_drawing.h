@@ -34,8 +34,6 @@ class ClockReadingGate {
     ++points_;
     steps_ += steps;
   }
-  // The next question is answered yes, whatever has been counted.
-  void Open() { steps_ = kSteps; }
   // True when a look is worth it; counting starts again from there.
   bool Due() {
     if (points_ < kPoints && steps_ < kSteps) {
