@@ -226,8 +226,9 @@ describe('runs', {timeout: 4 * kRunTimeout}, () => {
       }
       assert.equal(await page.locator('.dialog').count(), 0);
       // Frames keep coming while the run draws: many of them, most soon
-      // after the one before. Slices are about 12 ms, but a busy machine
-      // stretches any single gap, so the longest is reported, not judged.
+      // after the one before. The run waits for the page every 16 ms at
+      // most, but a busy machine stretches any single gap, so the longest is
+      // reported, not judged.
       const times = await page.evaluate(() => window.frameTimes);
       const gaps = times.slice(1).map((time, i) => time - times[i]).sort((a, b) => a - b);
       const median = gaps[Math.floor(gaps.length / 2)];
