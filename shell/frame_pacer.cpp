@@ -12,6 +12,8 @@ namespace {
 constexpr double kNanosecondsPerSecond = 1e9;
 // Far enough that a wait this long is a wait without end.
 constexpr double kFarFuture = 4e18;
+// Faster than any run can be drawn, and 64 times it still finite.
+constexpr double kFastestPace = 1e300;
 
 }  // namespace
 
@@ -27,7 +29,7 @@ bool ParsePace(const std::string& text, double& pace) {
 
 void FramePacer::Begin(double pace, double duration, std::int64_t now) {
   running_ = true;
-  pace_ = std::isfinite(pace) && pace > 0 ? pace : 0;
+  pace_ = std::isfinite(pace) && pace > 0 ? std::min(pace, kFastestPace) : 0;
   if (pace_ > 0 && duration / pace_ > kLongestPacedRun) {
     pace_ = duration / kLongestPacedRun;
   }

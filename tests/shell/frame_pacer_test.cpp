@@ -100,6 +100,8 @@ TEST(FramePacer, KeepsThePaceAndHearsTheControls) {
       {"four years in two seconds", 4, 2, {}, 2 * kS, 4},
       {"a long run takes 20 s", 1000, 1, {}, 20 * kS, 1000},
       {"at once", 3, 0, {}, 150 * 50'000, 3},
+      {"faster than any machine", 3, 1e308, std::vector<Press>(8, Press{0, Faster}), 150 * 50'000,
+       3},
       {"pause at 1 s, resume at 2 s",
        3,
        1,
