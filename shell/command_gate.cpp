@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "command_gate.h"
+#include "shell/command_gate.h"
 
-#include "frame_pacer.h"
-#include "main_window.h"
-#include "platform.h"
-#include "program.h"
+#include "shell/frame_pacer.h"
+#include "shell/main_window.h"
+#include "shell/platform.h"
+#include "shell/program.h"
 
 void CommandGate::Menu(Program& program, std::uint16_t command) {
   if (busy_ || ended_) {

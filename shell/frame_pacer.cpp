@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "frame_pacer.h"
+#include "shell/frame_pacer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "number_text.h"
+#include "view/number_text/number_text.h"
 
 namespace {
 

@@ -3,12 +3,14 @@
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 
 #include "resources/resource_ids.h"
 #include "resources/resource_names.h"
 #include "resources/templates.h"
 #include "shell/dialog_procs.h"
 #include "shell/platform.h"
+#include "shell/product_name.h"
 #include "view/run_drawing.h"
 
 namespace {
@@ -139,8 +141,8 @@ void OnCommand(Program& program, std::uint16_t command) {
 
 }  // namespace
 
-const char* WindowTitle(RunState state) {
-  return state == RunState::Paused ? "Orbit Simulator (paused)" : "Orbit Simulator";
+std::string WindowTitle(RunState state) {
+  return state == RunState::Paused ? std::string(kProductName) + " (paused)" : kProductName;
 }
 
 std::intptr_t MainWndProc(Program& program, std::uint32_t message, std::uintptr_t wParam) {

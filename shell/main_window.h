@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "shell/platform.h"
 #include "shell/program.h"
@@ -18,4 +19,4 @@ inline constexpr int kMainWindowOuterHeight = 480;
 std::intptr_t MainWndProc(Program& program, std::uint32_t message, std::uintptr_t wParam);
 
 // The main window's title in each state of a run.
-const char* WindowTitle(RunState state);
+std::string WindowTitle(RunState state);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "calculation_run.h"
+#include "model/calculation_run.h"
 
 void FrameSchedule::Plan(std::int64_t first, std::int64_t last) {
   first_ = first;

@@ -32,13 +32,14 @@
 #include <optional>
 #include <utility>
 
-#include "shell/program.h"
 #include "resources/binary_resources.h"
 #include "resources/dib.h"
 #include "resources/resource_ids.h"
 #include "resources/resource_names.h"
 #include "shell/frame_pacer.h"
 #include "shell/main_window.h"
+#include "shell/product_name.h"
+#include "shell/program.h"
 #include "shell/qt/canvas_widget.h"
 
 namespace {
@@ -517,7 +518,7 @@ void QtPlatform::WaitForInput(std::int64_t until) {
 }
 
 void QtPlatform::ShowRunState(RunState state) {
-  window_->setWindowTitle(WindowTitle(state));
+  window_->setWindowTitle(QString::fromStdString(WindowTitle(state)));
 }
 
 void QtPlatform::DestroyMainWindow() {

@@ -198,7 +198,7 @@ void WebPlatform::WaitForInput(std::int64_t until) {
 }
 
 void WebPlatform::ShowRunState(RunState state) {
-  page_run_state(static_cast<int>(state), WindowTitle(state));
+  page_run_state(static_cast<int>(state), WindowTitle(state).c_str());
 }
 
 void WebPlatform::DestroyMainWindow() {

@@ -4,6 +4,7 @@
 
 #include "shell/frame_pacer.h"
 #include "shell/main_window.h"
+#include "shell/product_name.h"
 #include "shell/program.h"
 #include "shell/startup_picture.h"
 #include "shell/win32/win32_platform.h"
@@ -29,8 +30,9 @@ double PaceFrom(const wchar_t* commandLine) {
       text.push_back(c > 0 && c < 0x80 ? static_cast<char>(c) : '?');
     }
     if (!ParsePace(text, pace)) {
-      MessageBoxW(nullptr, L"--pace takes a number of years, 0 or more.", L"Orbit Simulator",
-                  MB_OK | MB_ICONWARNING);
+      const std::string_view name(kProductName);
+      MessageBoxW(nullptr, L"--pace takes a number of years, 0 or more.",
+                  std::wstring(name.begin(), name.end()).c_str(), MB_OK | MB_ICONWARNING);
     }
   }
   return pace;

@@ -15,6 +15,7 @@
 #include "resources/templates.h"
 #include "shell/frame_pacer.h"
 #include "shell/main_window.h"
+#include "shell/product_name.h"
 #include "shell/program.h"
 #include "shell/win32/dialog_template_words.h"
 

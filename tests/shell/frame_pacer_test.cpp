@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frame_pacer.h"
+#include "shell/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "run_drawing.h"
+#include "view/run_drawing.h"
 
 namespace {
 
