@@ -297,7 +297,7 @@ describe('runs', {timeout: 4 * kRunTimeout}, () => {
     const paused = await picture();
     await page.waitForTimeout(1000);
     assert.equal(await picture(), paused, 'the picture holds while paused');
-    assert.notDeepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    assert.notDeepEqual(await canvasDifference(page, snapshots['default.png']), {count: 0, first: null});
     await button('Resume').click();
     await page.waitForFunction(() => document.title === 'Orbit Simulator', null,
                                {timeout: kStepTimeout});
@@ -305,7 +305,7 @@ describe('runs', {timeout: 4 * kRunTimeout}, () => {
     await button('Finish').click();
     await waitForIdle(page);
     assert.ok(Date.now() - finishedAt < 1000, `Finish took ${Date.now() - finishedAt} ms`);
-    assert.deepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    assert.deepEqual(await canvasDifference(page, snapshots['default.png']), {count: 0, first: null});
     assert.equal(await enabled(), 0);
 
     await startByKeyboard(page, {duration: '1e6'});
@@ -326,7 +326,7 @@ describe('runs', {timeout: 4 * kRunTimeout}, () => {
     const started = Date.now();
     await runByKeyboard(page);
     assert.ok(Date.now() - started < 2500, `the run took ${Date.now() - started} ms`);
-    assert.deepEqual(await canvasDifference(page, 'default.png'), {count: 0, first: null});
+    assert.deepEqual(await canvasDifference(page, snapshots['default.png']), {count: 0, first: null});
     assert.deepEqual(errors, []);
     await page.close();
   });
