@@ -133,6 +133,9 @@ struct QuestionTimes : RunObserver {
 // stretch even in CPU time (a sibling thread on the core, a stolen virtual
 // CPU), so here most gaps have to lie near 10 ms.
 TEST(RunCalculation, AsksAboutEveryTenMillisecondsEvenInSubnormalStates) {
+  if (!HasThreadCpuClock()) {
+    GTEST_SKIP() << "gaps on a clock that other work stretches prove nothing";
+  }
   for (double speed : {10.0, 1e-310}) {
     OrbitState s{};
     SetStartingValues(s, {3, speed, 1, 1e-9, 0.3});
