@@ -8,10 +8,10 @@
 #include "model/calculation_run.h"
 #include "model/orbit_state.h"
 #include "model/run_observer.h"
+#include "model/steady_clock.h"
 #include "view/plot_step.h"
 #include "view/raster_canvas.h"
 #include "view/run_drawing.h"
-#include "view/steady_clock.h"
 
 namespace {
 

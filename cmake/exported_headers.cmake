@@ -12,6 +12,9 @@ function(orbit_export_headers target)
   endif()
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(exported ${PROJECT_BINARY_DIR}/exported/${target})
+  # Made anew each time, so a library that moved leaves no folder behind.
+  # Links are removed, never followed.
+  file(REMOVE_RECURSE ${exported})
   get_filename_component(parent ${exported}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exported}/${folder} SYMBOLIC)

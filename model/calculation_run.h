@@ -8,8 +8,6 @@
 #include "model/run_observer.h"
 #include "model/run_rule.h"
 
-// Simulated time aimed at between two plotted points.
-inline constexpr double kPlotSpacing = 0.02;
 // Beyond this distance the orbit is slow enough for a coarser step.
 inline constexpr double kFarFieldDistance = 10.0;
 inline constexpr double kCoarseStep = 0.01;

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "model/calculation_run.h"
-
 namespace {
 
 // 0.02 / dt must fit a 32-bit batch size; past 2^31 TruncToInt wraps.

@@ -3,6 +3,9 @@
 
 #include "model/orbit_params.h"
 
+// Simulated time aimed at between two plotted points.
+inline constexpr double kPlotSpacing = 0.02;
+
 // Why values cannot complete a run. Each front end words its own message.
 struct RunRefusal {
   // Not positive, not finite, or so small that the steps of one plotted

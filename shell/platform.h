@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/steady_clock.h"
+#include "model/steady_clock.h"
 
 struct DialogTemplate;
 struct Program;

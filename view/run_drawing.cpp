@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "view/run_drawing.h"
 
+#include "model/steady_clock.h"
 #include "view/scene.h"
-#include "view/steady_clock.h"
 
 PlotCounts BeginCalculation(Canvas& canvas, PlotMemory& plot, OrbitState& s,
                             const OrbitParams& values) {
