@@ -297,8 +297,15 @@ const FileCase kFileCases[] = {
      "[ $STATUS = 1 ] && [ \"$(cat f)\" = old ] && grep -q 'standard output' \"$ERR\""},
     {"a name of 250 bytes", "", "\"$SNAP\" --output=$(printf %0250d 0)",
      "[ $STATUS = 0 ] && [ -s $(printf %0250d 0) ] && [ \"$(ls -A)\" = $(printf %0250d 0) ]"},
+    {"a new file, as the umask says", "", "umask 027; \"$SNAP\" --output=x",
+     "[ $STATUS = 0 ] && [ \"$(stat -c %a x)\" = 640 ]"},
     {"a file size limit", "", "ulimit -f 100; \"$SNAP\" --track=t.csv --duration=100",
      "[ $STATUS = $((128 + 25)) ] && [ -z \"$(ls -A)\" ]"},
+    // Ignored, the limit is a failed write: the old file stays as it was.
+    {"a file size limit, its signal ignored", "",
+     "echo old > t.csv; trap '' XFSZ; ulimit -f 100; \"$SNAP\" --track=t.csv --duration=100",
+     "[ $STATUS = 1 ] && [ \"$(cat t.csv)\" = old ] && [ \"$(ls -A)\" = t.csv ] &&"
+     " grep -q 'File too large' \"$ERR\""},
     {"a setuid file of the user's own", "printf old > x; chown $RUNNER:$RUNNER x; chmod 4755 x",
      "\"$SNAP\" --output=x", "[ $STATUS = 0 ] && [ \"$(stat -c %u:%a x)\" = $RUNNER:755 ]"},
     // Root gives the file back; anyone else may not take it.

@@ -222,6 +222,32 @@ TEST(ScaleRow, RepeatsEachElement) {
             (std::vector<std::uint8_t>{1, 1, 2, 2, 3, 3, 0}));
 }
 
+// Pieces smaller and larger than the buffer, in any mix, reach the file in
+// the order they were written.
+TEST(OutputFile, KeepsTheOrderOfSmallAndLargeWrites) {
+  const std::vector<std::size_t> rows[] = {
+      {1, 70000, 3}, {65535, 1, 65536, 2}, {65536}, {40000, 40000, 40000}, {}};
+  ScratchFolder scratch;
+  for (const auto& sizes : rows) {
+    SCOPED_TRACE(testing::Message() << sizes.size() << " pieces");
+    const std::string path = scratch.Path("out");
+    OutputFile file;
+    std::string error;
+    ASSERT_TRUE(file.Open(path, error)) << error;
+    std::string expected;
+    for (const std::size_t size : sizes) {
+      const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+      file.Write(piece);
+      expected += piece;
+    }
+    ASSERT_TRUE(file.Finish(error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected);
+  }
+}
+
 // Pictures of 1 to 300 colours, odd widths and every scale's padding: the
 // PNG holds the fewest bits a pixel its colours need (or 8-bit RGB past 256)
 // and decodes to the picture, each pixel a block.
@@ -230,9 +256,9 @@ TEST(WritePng, DecodesToThePictureInTheFewestBits) {
     int colours, width, height, scale;
     int bits, colourType;  // as the PNG's header says
   } rows[] = {
-      {1, 5, 3, 1, 1, 3},    {2, 7, 2, 3, 1, 3},     {3, 9, 4, 2, 2, 3},
-      {4, 3, 3, 5, 2, 3},    {6, 632, 434, 1, 4, 3}, {16, 33, 17, 2, 4, 3},
-      {17, 33, 17, 1, 8, 3}, {256, 64, 8, 3, 8, 3},  {300, 61, 9, 2, 8, 2},
+      {1, 5, 3, 1, 1, 3},    {2, 7, 2, 3, 1, 3},     {3, 9, 4, 2, 2, 3},    {4, 3, 3, 5, 2, 3},
+      {5, 11, 3, 1, 4, 3},   {6, 632, 434, 1, 4, 3}, {16, 33, 17, 2, 4, 3}, {17, 33, 17, 1, 8, 3},
+      {256, 64, 8, 3, 8, 3}, {257, 40, 9, 1, 8, 2},  {300, 61, 9, 2, 8, 2},
   };
   ScratchFolder scratch;
   for (const auto& row : rows) {
