@@ -122,9 +122,10 @@ TEST(Quoted, CutsLongValuesAndHidesControlCharacters) {
       {"\xe2\x80\xaegnp.exe",
        "'???"
        "gnp.exe'"},
-      // Invalid UTF-8: a lone lead, an overlong '/', a surrogate, past U+10FFFF.
-      {"\xc3x\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
-       "'?x?????????"
+      // Invalid UTF-8: a lone lead, an overlong '/' in two bytes and in three,
+      // a surrogate, past U+10FFFF.
+      {"\xc3x\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+       "'?x????????????"
        "'"},
       {"орбита Übung_Ω snap😀", "'орбита Übung_Ω snap😀'"},
   };
