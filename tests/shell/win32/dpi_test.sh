@@ -7,6 +7,7 @@
 #   dpi_test.sh <orbit-simulator.exe> <wine-run.sh> <wine prefix>
 #               <orbit-snapshot of this machine> <output dir>
 set -euo pipefail
+checks=$(dirname "$(realpath "$0")")/screen_checks.sh
 
 if [ "${1:-}" != --inside ]; then
   exe=$(realpath "$1")
@@ -33,29 +34,9 @@ out=$6
 cd "$out"
 rm -f ./*.png
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-poll() {  # seconds command...
-  local tries=$(($1 * 10))
-  shift
-  for ((; tries > 0; tries--)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$checks"
 
 shows() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-
-# The first black pixel walking in from the window's edge, along a row or a
-# column that the start-up picture leaves black there. The whole listing is
-# read, so that no command of the pipe is cut off early (pipefail).
-first_black() {  # crop geometry -> offset
-  convert shot.png -crop "$1" -depth 8 txt:- | tail -n +2 |
-    awk '/#000000/ && !found { found = NR } END { print found }'
-}
 
 startup_picture_painted() {
   import -window root shot.png
@@ -63,11 +44,7 @@ startup_picture_painted() {
          -format '%[fx:maxima]' info:)" != 0 ]
 }
 
-drawing_matches_reference() {
-  import -window root shot.png
-  convert shot.png -crop "948x651+$ox+$oy" +repage drawing.png
-  [ "$(compare -metric AE reference.png drawing.png null: 2>&1 || true)" = 0 ]
-}
+picture_size=948x651
 
 "$snapshot" --output snapshot.png
 convert snapshot.png -filter point -resize 948x651 reference.png

@@ -10,6 +10,7 @@
 #   end_to_end_test.sh <orbit-simulator.exe> <wine-run.sh> <wine prefix>
 #                      <orbit-snapshot of this machine> <output dir>
 set -euo pipefail
+checks=$(dirname "$(realpath "$0")")/screen_checks.sh
 
 if [ "${1:-}" != --inside ]; then
   exe=$(realpath "$1")
@@ -31,20 +32,7 @@ out=$6
 cd "$out"
 rm -f ./*.png
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-# Polls a command until it succeeds: poll <seconds> <command...>
-poll() {
-  local tries=$(($1 * 10))
-  shift
-  for ((; tries > 0; tries--)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$checks"
 
 visible_count() {  # title pattern -> how many visible windows have it
   xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
@@ -74,15 +62,11 @@ expect_escape_ignored() {  # title
   fi
 }
 
-drawing_matches_reference() {
-  import -window root shot.png
-  convert shot.png -crop "632x434+$ox+$oy" +repage drawing.png
-  [ "$(compare -metric AE reference.png drawing.png null: 2>&1 || true)" = 0 ]
-}
+picture_size=632x434
 
 drawing_is_black() {
   import -window root shot.png
-  convert shot.png -crop "632x434+$ox+$oy" +repage drawing.png
+  convert shot.png -crop "$picture_size+$ox+$oy" +repage drawing.png
   [ "$(convert drawing.png -format '%[fx:maxima]' info:)" = 0 ]
 }
 
@@ -92,14 +76,6 @@ startup_picture_painted() {
   import -window root shot.png
   [ "$(convert shot.png -crop "100x100+$((X + 270))+$((Y + 200))" +repage \
          -format '%[fx:maxima]' info:)" != 0 ]
-}
-
-# The first black pixel walking in from the window's edge, along a row or a
-# column that the start-up picture leaves black there. The whole listing is
-# read, so that no command of the pipe is cut off early (pipefail).
-first_black() {  # crop geometry -> offset
-  convert shot.png -crop "$1" -depth 8 txt:- | tail -n +2 |
-    awk '/#000000/ && !found { found = NR } END { print found }'
 }
 
 "$snapshot" --output reference.png

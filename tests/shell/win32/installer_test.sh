@@ -7,6 +7,7 @@
 # uninstall command must leave the prefix as it was.
 #   installer_test.sh <setup.exe> <wine-run.sh> <wine prefix> <output dir>
 set -euo pipefail
+checks=$(dirname "$(realpath "$0")")/screen_checks.sh
 
 if [ "${1:-}" != --inside ]; then
   setup=$(realpath "$1")
@@ -28,19 +29,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 wine=$(command -v wine64 || command -v wine)
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\OrbitSimulator'
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-poll() {  # seconds command...
-  local tries=$(($1 * 10))
-  shift
-  for ((; tries > 0; tries--)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$checks"
 
 # Every file and folder of the prefix but Wine's own registry files and the
 # temporary folders, where the uninstaller runs a copy of itself from.
