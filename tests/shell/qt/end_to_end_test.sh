@@ -15,8 +15,10 @@ if [ "${1:-}" != --inside ]; then
   out=$(realpath -m "$3")
   closer=${4:+$(realpath "$4")}
   mkdir -p "$out"
-  exec timeout 140 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$snapshot" \
-    "$out" "$closer"
+  # -noreset keeps the server as it is when the last program has quit: a
+  # reset then could refuse the next program's connection.
+  exec timeout 140 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
+    "$0" --inside "$program" "$snapshot" "$out" "$closer"
 fi
 program=$2
 snapshot=$3

@@ -23,7 +23,7 @@ if [ "${1:-}" != --inside ]; then
       wine reg add "$key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
   done
   WINEPREFIX=$prefix wineserver --wait
-  exec timeout 250 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  exec timeout 250 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$0" --inside "$exe" "$wine_run" "$prefix" "$snapshot" "$out"
 fi
 exe=$2

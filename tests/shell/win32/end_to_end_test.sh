@@ -21,7 +21,7 @@ if [ "${1:-}" != --inside ]; then
   mkdir -p "$out"
   # Made before the display exists, so that Wine's first start shows nothing.
   env -u DISPLAY "$wine_run" "$prefix"
-  exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24" \
+  exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     "$0" --inside "$exe" "$wine_run" "$prefix" "$snapshot" "$out"
 fi
 exe=$2

@@ -18,7 +18,7 @@ if [ "${1:-}" != --inside ]; then
   # A prefix of its own, made anew: what the installer leaves is all there is.
   rm -rf "$prefix" "$prefix.lock"
   env -u DISPLAY "$wine_run" "$prefix"
-  exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24" \
+  exec timeout 280 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
     "$0" --inside "$setup" "$wine_run" "$prefix" "$out"
 fi
 setup=$2
