@@ -20,7 +20,6 @@ class CommandGate {
   void EndProgram(Program& program);
 
   bool busy() const { return busy_; }
-  bool ended() const { return ended_; }
 
  private:
   bool busy_ = false;
